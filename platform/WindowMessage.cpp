@@ -34,9 +34,8 @@ unsigned RegisterWindowMessage(const std::string& name) {
     return number;
 }
 
-WindowMessageEvent::WindowMessageEvent(unsigned message, uintptr_t wParam, intptr_t lParam,
-                                       std::shared_ptr<PendingSend> send)
-    : QEvent(EventType()), message(message), wParam(wParam), lParam(lParam), send(std::move(send)) {}
+WindowMessageEvent::WindowMessageEvent(unsigned msg, uintptr_t wp, intptr_t lp, std::shared_ptr<PendingSend> pending)
+    : QEvent(EventType()), message(msg), wParam(wp), lParam(lp), send(std::move(pending)) {}
 
 QEvent::Type WindowMessageEvent::EventType() {
     static const QEvent::Type type = static_cast<QEvent::Type>(QEvent::registerEventType());

@@ -10,7 +10,7 @@ build="$top/build"
 if [ ! -f "$build/build.ninja" ]; then
   cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELVO_TESTS=OFF
 fi
-"$top/scripts/build.sh" "$build"
+cmake --build "$build"
 
 if [ -z "${ZELVO_ROOT:-}" ]; then
   export ZELVO_ROOT="$build/demo-root"

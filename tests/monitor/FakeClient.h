@@ -18,7 +18,7 @@
 // One adapter and its driver. Every field is read and written under its mutex.
 class FakeAdapter : public WcAdapter, public WcAdapterDriver {
 public:
-    explicit FakeAdapter(std::string name) : name(std::move(name)) {
+    explicit FakeAdapter(std::string adapterName) : name(std::move(adapterName)) {
         frequency(2437);
         diag.channelFlags = 0x400;
         diag.txRate = 54;

@@ -201,7 +201,7 @@ TEST_F(ResourceTest, ProgramMenusHoldTheirItems) {
     const char* popups[] = {"&Action", "&Options", "&Help"};
     for (size_t i = 0; i < 3; ++i) {
         ASSERT_NE(bar.Popup(i), nullptr);
-        EXPECT_EQ(bar.Popup(i)->text, popups[i]);
+        EXPECT_EQ(bar.Popup(i)->text, QString::fromUtf8(popups[i]));
     }
     EXPECT_EQ(bar.Popup(3), nullptr);
     ExpectItems(bar.Popup(0)->items,

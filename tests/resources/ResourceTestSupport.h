@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/ResourceChain.h"
-#include "wmapp/WmResources.h"
+#include "wmapp/app/WmResources.h"
 
 class ResourceTest : public ::testing::Test {
 protected:

@@ -1,9 +1,9 @@
 // The adapter context against the simulated client library, in this process.
-#include "wmapp/WmAppConfig.h"
+#include "wmapp/app/WmAppConfig.h"
 
 #include "platform/WindowMessage.h"
-#include "wmapp/WmAppPropSheet.h"
-#include "wmapp/WmTrace.h"
+#include "wmapp/window/WmAppPropSheet.h"
+#include "wmapp/app/WmTrace.h"
 #include "zelcore/WcAdapterConfig.h"
 #include "zelcore/WcProfile.h"
 #include "zelcore/WcProfileManager.h"

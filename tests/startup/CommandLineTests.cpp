@@ -1,4 +1,4 @@
-#include "wmapp/WmCommandLine.h"
+#include "wmapp/app/WmCommandLine.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "wmapp/WmEventNames.h"
+#include "wmapp/app/WmEventNames.h"
 
 #include <gtest/gtest.h>
 

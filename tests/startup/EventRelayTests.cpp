@@ -1,4 +1,4 @@
-#include "wmapp/WmEventRelay.h"
+#include "wmapp/app/WmEventRelay.h"
 
 #include "platform/WindowMessage.h"
 

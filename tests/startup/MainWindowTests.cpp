@@ -1,6 +1,6 @@
-#include "wmapp/WmAppPropSheet.h"
+#include "wmapp/window/WmAppPropSheet.h"
 
-#include "wmapp/WmTrace.h"
+#include "wmapp/app/WmTrace.h"
 
 #include "StartupTestSupport.h"
 

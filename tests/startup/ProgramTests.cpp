@@ -171,7 +171,7 @@ TEST_F(ProgramTest, WithoutWindowShowTrayIsCreatedOnlyWhenAbsent) {
     for (const Case& c : cases) {
         SetMachine(c.machine);
         std::filesystem::remove(root / "Zelvo.txt");
-        QProcess& program = Start({c.flag});
+        QProcess& program = Start({QString::fromUtf8(c.flag)});
         ASSERT_TRUE(WaitForTrace(kIdle)) << c.flag;
         EXPECT_EQ(Stop(program), 0);
         EXPECT_TRUE(InOrder(Trace(), {"Got WcUtility", "WmApp::InitInstance() GUI disabled by parameter passed", kIdle}));

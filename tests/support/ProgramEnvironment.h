@@ -3,7 +3,7 @@
 // executable's folder (ZELVO_APPDIR) below it, and the program's texts chained under the built
 // OEM library. Close (or the destructor) undoes it all.
 #include "platform/ResourceChain.h"
-#include "wmapp/WmResources.h"
+#include "wmapp/app/WmResources.h"
 
 #include <cstdlib>
 #include <filesystem>

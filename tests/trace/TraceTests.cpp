@@ -1,6 +1,6 @@
 // Both trace logs: line format, switches, the literal message, the length limit, one line per call.
 #include "platform/TraceWriter.h"
-#include "wmapp/WmTrace.h"
+#include "wmapp/app/WmTrace.h"
 #include "zelgui/services/WgTrace.h"
 
 #include <gtest/gtest.h>

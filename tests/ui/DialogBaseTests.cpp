@@ -8,11 +8,11 @@
 
 #include "UiFixture.h"
 #include "platform/WindowMessage.h"
-#include "wmapp/WmConfigurationPage.h"
-#include "wmapp/WmDialogBase.h"
-#include "wmapp/WmHistoryPage.h"
-#include "wmapp/WmStatisticsPage.h"
-#include "wmapp/WmTitle.h"
+#include "wmapp/profiles/WmConfigurationPage.h"
+#include "wmapp/window/WmDialogBase.h"
+#include "wmapp/status/WmHistoryPage.h"
+#include "wmapp/status/WmStatisticsPage.h"
+#include "wmapp/window/WmTitle.h"
 
 using DialogBase = UiTest;
 

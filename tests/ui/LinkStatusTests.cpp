@@ -3,8 +3,8 @@
 #include <QProgressBar>
 
 #include "UiFixture.h"
-#include "wmapp/WmLinkStatusModel.h"
-#include "wmapp/WmLinkStatusPage.h"
+#include "wmapp/status/WmLinkStatusModel.h"
+#include "wmapp/status/WmLinkStatusPage.h"
 #include "zelgui/monitor/WgAdapterMonitor.h"
 
 using M = WmLinkStatusModel;
@@ -194,7 +194,8 @@ TEST_F(LinkStatusText, ServerBasedAuthentication) {
         {"neither", 0, 0, WC_SECURITY_LEAP, ""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(M::ServerAuthenticationText(c.authenticated, c.associated, c.type, "before", typeText), c.text)
+        EXPECT_EQ(M::ServerAuthenticationText(c.authenticated, c.associated, c.type, "before", typeText),
+                  QString::fromUtf8(c.text))
             << c.name;
 }
 

@@ -5,7 +5,7 @@
 
 #include "UiFixture.h"
 #include "platform/ResourceMenuBuilder.h"
-#include "wmapp/WmMainMenuShaper.h"
+#include "wmapp/window/WmMainMenuShaper.h"
 #include "zelcore/WcProfileData.h"
 
 using MenuShaper = UiTest;
@@ -67,7 +67,7 @@ TEST_F(MenuShaper, ItemsByRadioSecurityAndSettings) {
         const WmMainMenuShaper shape = WmMainMenuShaper::Shape(context);
         for (size_t i = 0; i < std::size(ids); ++i)
             EXPECT_EQ(shape.IsEnabled(ids[i], true), c.enabled[i]) << c.name << ", item " << ids[i];
-        EXPECT_EQ(shape.Text(ID_ACTION_RADIO, "menu"), c.radioText ? QString(c.radioText) : QString("menu")) << c.name;
+        EXPECT_EQ(shape.Text(ID_ACTION_RADIO, "menu"), c.radioText ? QString::fromUtf8(c.radioText) : QString("menu")) << c.name;
         EXPECT_TRUE(shape.IsPresent(ID_ACTION_RADIO)) << c.name;
     }
 }

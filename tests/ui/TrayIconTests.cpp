@@ -4,9 +4,9 @@
 
 #include "UiFixture.h"
 #include "platform/FakeTrayIcon.h"
-#include "wmapp/WmMainMenuShaper.h"
-#include "wmapp/WmTrayIcon.h"
-#include "wmapp/WmTrayPreferences.h"
+#include "wmapp/window/WmMainMenuShaper.h"
+#include "wmapp/tray/WmTrayIcon.h"
+#include "wmapp/tray/WmTrayPreferences.h"
 
 using Pic = WmTrayPictureInput;
 
@@ -102,7 +102,7 @@ TEST_F(TrayTooltip, WirelessModeSuffixes) {
     } cases[] = {{"5 GHz 108 Mbps", ", Vela A"}, {"802.11g 108 Mbps", ", Vela G"}, {"5 GHz 54 Mbps", ", 11a"},
                  {"802.11g 54 Mbps", ", 11g"},   {"802.11b 11 Mbps", ", 11b"},     {"4.9 GHz 54 Mbps", ""},
                  {" ", ""}};
-    for (const auto& c : cases) EXPECT_EQ(WmTrayIcon::WirelessModeSuffix(c.mode), c.suffix) << c.mode;
+    for (const auto& c : cases) EXPECT_EQ(WmTrayIcon::WirelessModeSuffix(QString::fromUtf8(c.mode)), QString::fromUtf8(c.suffix)) << c.mode;
 }
 
 using TrayIconSim = SimUiTest;

@@ -4,9 +4,9 @@
 #include "UiFixture.h"
 #include "platform/FakeTrayIcon.h"
 #include "platform/ResourceMenuBuilder.h"
-#include "wmapp/WmTrayIcon.h"
-#include "wmapp/WmTrayMenu.h"
-#include "wmapp/WmTrayPreferences.h"
+#include "wmapp/tray/WmTrayIcon.h"
+#include "wmapp/tray/WmTrayMenu.h"
+#include "wmapp/tray/WmTrayPreferences.h"
 
 class TrayMenu : public UiTest {
 protected:
@@ -55,9 +55,9 @@ TEST_F(TrayMenu, ByLinkAndProfiles) {
         std::function<void(QStringList&)> expect;  // applied to the full menu
     };
     auto replace = [](QStringList& l, const char* from, const char* to) {
-        const qsizetype at = l.indexOf(from);
+        const qsizetype at = l.indexOf(QString::fromUtf8(from));
         ASSERT_GE(at, 0) << from;
-        l[at] = to;
+        l[at] = QString::fromUtf8(to);
     };
     const Case cases[] = {
         {"radio off: choices grayed", [](WmTrayMenuInput& in) { in.menu.radioState = 1; },

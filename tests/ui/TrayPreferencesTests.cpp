@@ -3,8 +3,8 @@
 #include <QListWidget>
 
 #include "UiFixture.h"
-#include "wmapp/WmTrayPreferences.h"
-#include "wmapp/WmTrayPreferencesDlg.h"
+#include "wmapp/tray/WmTrayPreferences.h"
+#include "wmapp/tray/WmTrayPreferencesDlg.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ std::string ReadFile(const std::string& path) {
 QStringList DialogItems(WmTrayPreferencesDlg& dlg) {
     QStringList items;
     for (int row = 0; row < dlg.ItemCount(); ++row)
-        items << dlg.ItemText(row) + (dlg.IsItemChecked(row) ? " [x]" : "");
+        items << dlg.ItemText(row) + QString::fromUtf8(dlg.IsItemChecked(row) ? " [x]" : "");
     return items;
 }
 

@@ -19,9 +19,9 @@
 #include <thread>
 
 #include "platform/ResourceChain.h"
-#include "wmapp/WmResources.h"
-#include "wmapp/WmStatusSourceClient.h"
-#include "wmapp/WmTrace.h"
+#include "wmapp/app/WmResources.h"
+#include "wmapp/status/WmStatusSourceClient.h"
+#include "wmapp/app/WmTrace.h"
 #include "zelcore/WcAdapter.h"
 #include "zelcore/WcAdapterConfig.h"
 #include "zelcore/WcAdapterDriver.h"

@@ -359,7 +359,7 @@ int main(int argc, char** argv) {
         {171, "G", false, false},   {172, "G", false, true},    {173, "A", true, false},      {174, "A", true, true},
         {175, "A/G", true, false},  {176, "A/G", true, true},   {177, "G", true, false},      {178, "G", true, true},
     };
-    for (const auto& b : badges) ok = Save(BandBadge(b.bands, b.vela, b.qx), dir.filePath(QString("badge-%1.png").arg(b.id))) && ok;
+    for (const auto& b : badges) ok = Save(BandBadge(QString::fromUtf8(b.bands), b.vela, b.qx), dir.filePath(QString("badge-%1.png").arg(b.id))) && ok;
     ok = Save(Banner(), dir.filePath("banner-8001.png")) && ok;
     return ok ? 0 : 1;
 }

@@ -8,9 +8,9 @@
 #include <thread>
 
 #include "platform/ResourceChain.h"
-#include "wmapp/WmEventNames.h"
-#include "wmapp/WmResources.h"
-#include "wmapp/WmStatusSourceClient.h"
+#include "wmapp/app/WmEventNames.h"
+#include "wmapp/app/WmResources.h"
+#include "wmapp/status/WmStatusSourceClient.h"
 #include "zelcore/WcAdapterConfig.h"
 #include "zelcore/WcProfileManager.h"
 #include "zelcore/ZelcoreLoader.h"

@@ -20,16 +20,16 @@
 #include "ShotWorld.h"
 #include "platform/FakeTrayIcon.h"
 #include "platform/ResourceChain.h"
-#include "wmapp/WmAppPropSheet.h"
-#include "wmapp/WmConfigurationPage.h"
-#include "wmapp/WmHistoryPage.h"
-#include "wmapp/WmLinkStatusPage.h"
-#include "wmapp/WmStatisticsPage.h"
-#include "wmapp/WmStatusSourceClient.h"
-#include "wmapp/WmTrayIcon.h"
-#include "wmapp/WmTrayMenu.h"
-#include "wmapp/WmTrayPreferences.h"
-#include "wmapp/WmTrayPreferencesDlg.h"
+#include "wmapp/window/WmAppPropSheet.h"
+#include "wmapp/profiles/WmConfigurationPage.h"
+#include "wmapp/status/WmHistoryPage.h"
+#include "wmapp/status/WmLinkStatusPage.h"
+#include "wmapp/status/WmStatisticsPage.h"
+#include "wmapp/status/WmStatusSourceClient.h"
+#include "wmapp/tray/WmTrayIcon.h"
+#include "wmapp/tray/WmTrayMenu.h"
+#include "wmapp/tray/WmTrayPreferences.h"
+#include "wmapp/tray/WmTrayPreferencesDlg.h"
 #include "zelgui/services/WgSettings.h"
 
 namespace {
@@ -169,7 +169,7 @@ void RenderMainWindow(WmStatusSourceClient* source, const std::vector<std::strin
         tabs->setCurrentIndex(i);
         page->RefreshPage();
         QApplication::processEvents();
-        Save(sheet.grab().toImage(), QStringLiteral("WmAppPropSheet-") + page->metaObject()->className());
+        Save(sheet.grab().toImage(), QStringLiteral("WmAppPropSheet-") + QString::fromUtf8(page->metaObject()->className()));
     }
     sheet.reject();
 }
