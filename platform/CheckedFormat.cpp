@@ -9,8 +9,8 @@ namespace {
 constexpr int MAX_FIELD = 512;
 
 struct Conversion {
-    int start = 0;   // position of '%'
-    int end = 0;     // one past the conversion character
+    int start = 0;  // position of '%'
+    int end = 0;    // one past the conversion character
     QString flags;
     int width = -1;
     int precision = -1;
@@ -54,13 +54,23 @@ bool ParseSpec(const QString& f, int& i, Conversion& c) {
     c.letter = static_cast<char>(letter);
     c.wide = length == QLatin1String("ll") || length == QLatin1String("I64");
     switch (letter) {
-        case u'd': case u'i': c.type = 'd'; break;
-        case u'u': case u'x': case u'X': case u'o': c.type = 'u'; break;
-        case u'c': c.type = 'c'; break;
-        case u's': case u'S': c.type = 's'; break;
-        case u'f': case u'F': case u'e': case u'E': case u'g': case u'G': c.type = 'f'; break;
-        case u'%': c.type = '%'; break;
-        default: return false;
+    case u'd':
+    case u'i': c.type = 'd'; break;
+    case u'u':
+    case u'x':
+    case u'X':
+    case u'o': c.type = 'u'; break;
+    case u'c': c.type = 'c'; break;
+    case u's':
+    case u'S': c.type = 's'; break;
+    case u'f':
+    case u'F':
+    case u'e':
+    case u'E':
+    case u'g':
+    case u'G': c.type = 'f'; break;
+    case u'%': c.type = '%'; break;
+    default: return false;
     }
     // A length modifier only means something for its own kind of value.
     if (!length.isEmpty()) {
@@ -125,15 +135,15 @@ bool ParseInserts(const QString& f, std::vector<InsertPiece>& out) {
             continue;
         }
         switch (next.unicode()) {
-            case u'%': plain += u'%'; break;
-            case u'n': plain += u'\n'; break;
-            case u'r': plain += u'\r'; break;
-            case u't': plain += u'\t'; break;
-            case u'.': plain += u'.'; break;
-            case u'!': plain += u'!'; break;
-            case u' ': plain += u' '; break;
-            case u'0': flush(); return true;  // the text ends here
-            default: return false;
+        case u'%': plain += u'%'; break;
+        case u'n': plain += u'\n'; break;
+        case u'r': plain += u'\r'; break;
+        case u't': plain += u'\t'; break;
+        case u'.': plain += u'.'; break;
+        case u'!': plain += u'!'; break;
+        case u' ': plain += u' '; break;
+        case u'0': flush(); return true;  // the text ends here
+        default: return false;
         }
     }
     flush();
@@ -142,11 +152,12 @@ bool ParseInserts(const QString& f, std::vector<InsertPiece>& out) {
 
 bool Fit(const Conversion& c, const FormatArg& a) {
     switch (c.type) {
-        case 'd': case 'u': case 'c':
-            return a.GetKind() == FormatArg::Kind::Int || a.GetKind() == FormatArg::Kind::UInt;
-        case 's': return a.GetKind() == FormatArg::Kind::Text;
-        case 'f': return a.GetKind() == FormatArg::Kind::Double;
-        default: return false;
+    case 'd':
+    case 'u':
+    case 'c': return a.GetKind() == FormatArg::Kind::Int || a.GetKind() == FormatArg::Kind::UInt;
+    case 's': return a.GetKind() == FormatArg::Kind::Text;
+    case 'f': return a.GetKind() == FormatArg::Kind::Double;
+    default: return false;
     }
 }
 
@@ -162,7 +173,8 @@ template <typename T>
 QString Number(const Conversion& c, const char* length, char letter, T value) {
     std::string desc = "%";
     for (QChar flag : c.flags)
-        if (flag != u'#' || (letter != 'd' && letter != 'i' && letter != 'u')) desc += static_cast<char>(flag.unicode());
+        if (flag != u'#' || (letter != 'd' && letter != 'i' && letter != 'u'))
+            desc += static_cast<char>(flag.unicode());
     if (c.width >= 0) desc += std::to_string(c.width);
     if (c.precision >= 0) {
         desc += '.';
@@ -178,39 +190,41 @@ QString Number(const Conversion& c, const char* length, char letter, T value) {
 
 QString One(const Conversion& c, const FormatArg& a) {
     switch (c.type) {
-        case 'd': {
-            long long v = a.GetKind() == FormatArg::Kind::Int ? a.Int() : static_cast<long long>(a.UInt());
-            return Number(c, "ll", c.letter, v);
+    case 'd': {
+        long long v = a.GetKind() == FormatArg::Kind::Int ? a.Int() : static_cast<long long>(a.UInt());
+        return Number(c, "ll", c.letter, v);
+    }
+    case 'u': {
+        unsigned long long v;
+        if (a.GetKind() == FormatArg::Kind::UInt) {
+            v = a.UInt();
+        } else if (c.wide) {
+            v = static_cast<unsigned long long>(a.Int());
+        } else {
+            // Without a 64-bit length a negative number shows as its 32-bit pattern, as the
+            // texts were written for.
+            v = static_cast<uint32_t>(a.Int());
         }
-        case 'u': {
-            unsigned long long v;
-            if (a.GetKind() == FormatArg::Kind::UInt) {
-                v = a.UInt();
-            } else if (c.wide) {
-                v = static_cast<unsigned long long>(a.Int());
-            } else {
-                // Without a 64-bit length a negative number shows as its 32-bit pattern, as the
-                // texts were written for.
-                v = static_cast<uint32_t>(a.Int());
-            }
-            return Number(c, "ll", c.letter, v);
+        return Number(c, "ll", c.letter, v);
+    }
+    case 'c': {
+        unsigned long long code =
+            a.GetKind() == FormatArg::Kind::Int ? static_cast<unsigned long long>(a.Int()) : a.UInt();
+        char32_t ch = code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF) ? U'\uFFFD'
+                                                                                         : static_cast<char32_t>(code);
+        return Pad(QString::fromUcs4(&ch, 1), c);
+    }
+    case 's': {
+        QString text = a.Text();
+        if (c.precision >= 0 && text.size() > c.precision) {
+            int keep = c.precision;
+            if (keep > 0 && text[keep - 1].isHighSurrogate()) --keep;  // never half a character
+            text.truncate(keep);
         }
-        case 'c': {
-            unsigned long long code = a.GetKind() == FormatArg::Kind::Int ? static_cast<unsigned long long>(a.Int()) : a.UInt();
-            char32_t ch = code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF) ? U'\uFFFD' : static_cast<char32_t>(code);
-            return Pad(QString::fromUcs4(&ch, 1), c);
-        }
-        case 's': {
-            QString text = a.Text();
-            if (c.precision >= 0 && text.size() > c.precision) {
-                int keep = c.precision;
-                if (keep > 0 && text[keep - 1].isHighSurrogate()) --keep;  // never half a character
-                text.truncate(keep);
-            }
-            return Pad(text, c);
-        }
-        case 'f': return Number(c, "", c.letter, a.Double());
-        default: return QString();
+        return Pad(text, c);
+    }
+    case 'f': return Number(c, "", c.letter, a.Double());
+    default: return QString();
     }
 }
 
@@ -220,7 +234,8 @@ bool CheckedFormat::FitsInserts(const QString& format, std::span<const FormatArg
     std::vector<InsertPiece> pieces;
     if (!ParseInserts(format, pieces)) return false;
     for (const InsertPiece& p : pieces)
-        if (p.insert && (p.insert > static_cast<int>(args.size()) || !Fit(p.conversion, args[p.insert - 1]))) return false;
+        if (p.insert && (p.insert > static_cast<int>(args.size()) || !Fit(p.conversion, args[p.insert - 1])))
+            return false;
     return true;
 }
 

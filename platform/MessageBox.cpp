@@ -171,7 +171,8 @@ std::vector<MessageBox::Answer> MessageBox::ButtonAnswers(Buttons buttons) {
 
 MessageBox::Answer MessageBox::DefaultAnswer(const Request& request) {
     const std::vector<Answer> answers = ButtonAnswers(request.buttons);
-    if (request.defaultButton < 0 || static_cast<size_t>(request.defaultButton) >= answers.size()) return answers.front();
+    if (request.defaultButton < 0 || static_cast<size_t>(request.defaultButton) >= answers.size())
+        return answers.front();
     return answers[static_cast<size_t>(request.defaultButton)];
 }
 

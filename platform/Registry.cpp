@@ -31,8 +31,11 @@ uintptr_t g_nextHandle = 0x1000;
 // Resolves a handle (root or opened) to the key it stands for.
 bool Lookup(HKEY key, OpenKey& out) {
     if (key == HKEY_LOCAL_MACHINE || key == HKEY_CURRENT_USER) {
-        out = OpenKey {key == HKEY_LOCAL_MACHINE ? Hive::LocalMachine : Hive::CurrentUser, std::string(), KEY_ALL_ACCESS,
-                       nullptr, {}};
+        out = OpenKey{key == HKEY_LOCAL_MACHINE ? Hive::LocalMachine : Hive::CurrentUser,
+                      std::string(),
+                      KEY_ALL_ACCESS,
+                      nullptr,
+                      {}};
         return true;
     }
     std::lock_guard<std::mutex> guard(g_handleLock);
@@ -111,7 +114,7 @@ LONG RegOpenKeyEx(HKEY key, const char* subKey, DWORD /*options*/, REGSAM access
     *result = nullptr;
     OpenKey parent;
     if (!Lookup(key, parent)) return ERROR_INVALID_HANDLE;
-    OpenKey open {parent.hive, std::string(), access, nullptr, {}};
+    OpenKey open{parent.hive, std::string(), access, nullptr, {}};
     LONG status = SubPath(parent, subKey, open.path);
     if (status != ERROR_SUCCESS) return status;
     auto hive = std::make_shared<RegistryHive>(RegistryStore::RootName(open.hive));
@@ -130,7 +133,7 @@ LONG RegCreateKeyEx(HKEY key, const char* subKey, DWORD /*reserved*/, const char
     *result = nullptr;
     OpenKey parent;
     if (!Lookup(key, parent)) return ERROR_INVALID_HANDLE;
-    OpenKey open {parent.hive, std::string(), access, nullptr, {}};
+    OpenKey open{parent.hive, std::string(), access, nullptr, {}};
     LONG status = SubPath(parent, subKey, open.path);
     if (status != ERROR_SUCCESS) return status;
 

@@ -14,8 +14,8 @@ LONG RegOpenKeyEx(HKEY key, const char* subKey, DWORD options, REGSAM access, HK
 
 // Opens the key, creating it and its parents when missing; disposition (may be null) receives
 // REG_CREATED_NEW_KEY or REG_OPENED_EXISTING_KEY. className and security are ignored.
-LONG RegCreateKeyEx(HKEY key, const char* subKey, DWORD reserved, const char* className, DWORD options,
-                    REGSAM access, const void* security, HKEY* result, DWORD* disposition);
+LONG RegCreateKeyEx(HKEY key, const char* subKey, DWORD reserved, const char* className, DWORD options, REGSAM access,
+                    const void* security, HKEY* result, DWORD* disposition);
 
 // Predefined root keys close successfully and stay usable.
 LONG RegCloseKey(HKEY key);

@@ -12,7 +12,8 @@ LONG RegistryExchange::Import(const std::string& text, std::string& error) {
     for (RegistryStore::Hive hive : {RegistryStore::Hive::LocalMachine, RegistryStore::Hive::CurrentUser}) {
         const std::string root = RegistryStore::RootName(hive);
         const auto belongs = [&](const RegistryEntry& entry) {
-            const bool isValue = entry.kind == RegistryEntry::Kind::Value || entry.kind == RegistryEntry::Kind::DeleteValue;
+            const bool isValue =
+                entry.kind == RegistryEntry::Kind::Value || entry.kind == RegistryEntry::Kind::DeleteValue;
             return (isValue ? parsed.entries[entry.key].root : entry.root) == root;
         };
         bool touched = false;
@@ -27,9 +28,10 @@ LONG RegistryExchange::Import(const std::string& text, std::string& error) {
             return ERROR_SUCCESS;
         });
         if (status != ERROR_SUCCESS) {
-            error = root + ": " + (status == ERROR_ACCESS_DENIED ? "access is denied"
-                                   : status == ERROR_REGISTRY_CORRUPT ? "the hive has problems and is not written"
-                                                                      : "the hive could not be written");
+            error = root + ": " +
+                    (status == ERROR_ACCESS_DENIED      ? "access is denied"
+                     : status == ERROR_REGISTRY_CORRUPT ? "the hive has problems and is not written"
+                                                        : "the hive could not be written");
             return status;
         }
     }

@@ -173,8 +173,8 @@ private:
             Problem("unknown root key");
             return;
         }
-        if (slash != std::string_view::npos && (slash + 1 == name.size() ||
-                                                !RegistryText::NormaliseKeyPath(name.substr(slash + 1), path))) {
+        if (slash != std::string_view::npos &&
+            (slash + 1 == name.size() || !RegistryText::NormaliseKeyPath(name.substr(slash + 1), path))) {
             Problem("bad key name");
             return;
         }

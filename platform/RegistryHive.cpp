@@ -78,7 +78,7 @@ public:
     explicit ValueTable(size_t expected) {
         size_t size = 16;
         while (size < expected * 2) size <<= 1;
-        m_slots.assign(size, Slot {});
+        m_slots.assign(size, Slot{});
     }
     // The index stored for (key, name), or inserts next and returns it.
     size_t FindOrAdd(const std::vector<RegistryKey>& keys, size_t key, std::string_view name, size_t next) {
@@ -86,10 +86,11 @@ public:
         for (size_t i = hash & (m_slots.size() - 1);; i = (i + 1) & (m_slots.size() - 1)) {
             Slot& slot = m_slots[i];
             if (!slot.used) {
-                slot = Slot {hash, key, next, true};
+                slot = Slot{hash, key, next, true};
                 return next;
             }
-            if (slot.hash == hash && slot.key == key && RegistryText::EqualNoCase(keys[key].values[slot.value].name, name))
+            if (slot.hash == hash && slot.key == key &&
+                RegistryText::EqualNoCase(keys[key].values[slot.value].name, name))
                 return slot.value;
         }
     }
@@ -120,7 +121,7 @@ bool RegistryHive::Load(std::string_view text) {
         for (char& c : folded)
             if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
         const auto [it, added] = keyIndex.emplace(std::move(folded), m_keys.size());
-        if (added) m_keys.push_back(RegistryKey {path, {}});
+        if (added) m_keys.push_back(RegistryKey{path, {}});
         return it->second;
     };
 
@@ -141,7 +142,7 @@ bool RegistryHive::Load(std::string_view text) {
             RegistryKey& key = m_keys[k];
             const size_t at = values.FindOrAdd(m_keys, k, entry.name, key.values.size());
             if (at == key.values.size()) {
-                key.values.push_back(RegistryValue {std::move(entry.name), entry.type, std::move(entry.data)});
+                key.values.push_back(RegistryValue{std::move(entry.name), entry.type, std::move(entry.data)});
             } else {
                 key.values[at].type = entry.type;
                 key.values[at].data = std::move(entry.data);
@@ -168,12 +169,8 @@ void RegistryHive::Apply(const std::vector<RegistryEntry>& entries, size_t index
     const RegistryEntry& entry = entries[index];
     bool created = false;
     switch (entry.kind) {
-    case RegistryEntry::Kind::Key:
-        CreateKey(entry.path, created, false);
-        break;
-    case RegistryEntry::Kind::DeleteKey:
-        DeleteTree(entry.path);
-        break;
+    case RegistryEntry::Kind::Key: CreateKey(entry.path, created, false); break;
+    case RegistryEntry::Kind::DeleteKey: DeleteTree(entry.path); break;
     case RegistryEntry::Kind::Value:
         SetValue(CreateKey(entries[entry.key].path, created, false), entry.name, entry.type, entry.data);
         break;
@@ -209,7 +206,7 @@ bool RegistryHive::Export(std::string_view path, std::string& text) const {
     text = std::string(RegistryFileParser::HEADER) + "\n\n";
     const RegistryKey* self = FindKey(path);
     if (self) AppendKey(*self, text);
-    else AppendKey(RegistryKey {std::string(path), {}}, text);
+    else AppendKey(RegistryKey{std::string(path), {}}, text);
     for (const RegistryKey& key : m_keys)
         if (IsBelow(key.path, path)) AppendKey(key, text);
     return true;
@@ -248,7 +245,7 @@ RegistryKey& RegistryHive::CreateKey(std::string_view path, bool& created, bool 
             CreateKey(path.substr(0, slash), parentCreated);
         }
     }
-    m_keys.push_back(RegistryKey {std::string(path), {}});
+    m_keys.push_back(RegistryKey{std::string(path), {}});
     return m_keys.back();
 }
 
@@ -301,7 +298,7 @@ void RegistryHive::SetValue(RegistryKey& key, std::string_view name, DWORD type,
         value->data = std::move(data);
         return;
     }
-    key.values.push_back(RegistryValue {std::string(name), type, std::move(data)});
+    key.values.push_back(RegistryValue{std::string(name), type, std::move(data)});
 }
 
 bool RegistryHive::DeleteValue(RegistryKey& key, std::string_view name) {
@@ -321,8 +318,8 @@ std::string RegistryHive::FormatValue(const RegistryValue& value) {
         out += Escape(RegistryText::Utf16LeToUtf8(value.data.data(), value.data.size()));
     } else if (value.type == REG_DWORD && value.data.size() == 4) {
         char number[16];
-        const DWORD v = value.data[0] | (value.data[1] << 8) | (value.data[2] << 16) |
-                        (static_cast<DWORD>(value.data[3]) << 24);
+        const DWORD v =
+            value.data[0] | (value.data[1] << 8) | (value.data[2] << 16) | (static_cast<DWORD>(value.data[3]) << 24);
         std::snprintf(number, sizeof(number), "dword:%08x", v);
         out += number;
     } else if (value.type == REG_BINARY) {

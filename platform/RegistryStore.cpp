@@ -2,19 +2,19 @@
 
 #include "platform/RegistryText.h"
 
-#include <atomic>
-#include <cerrno>
-#include <cstdlib>
 #include <fcntl.h>
-#include <mutex>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <mutex>
 
 namespace {
 
-std::atomic<RegistryStore::TraceHook> g_traceHook {nullptr};
-std::atomic<bool> g_readOnly[2] {false, false};
+std::atomic<RegistryStore::TraceHook> g_traceHook{nullptr};
+std::atomic<bool> g_readOnly[2]{false, false};
 std::mutex g_problemLock;
 std::string g_lastProblem;
 std::string g_lastTraced[2];  // so an unchanged problem is traced once, not at every read
@@ -58,13 +58,10 @@ LONG StatusFromErrno(int error) {
     switch (error) {
     case EACCES:
     case EPERM:
-    case EROFS:
-        return ERROR_ACCESS_DENIED;
+    case EROFS: return ERROR_ACCESS_DENIED;
     case ENOSPC:
-    case EDQUOT:
-        return ERROR_DISK_FULL;
-    default:
-        return ERROR_WRITE_FAULT;
+    case EDQUOT: return ERROR_DISK_FULL;
+    default: return ERROR_WRITE_FAULT;
     }
 }
 
@@ -174,14 +171,14 @@ const char* RegistryStore::RootName(Hive hive) {
 
 RegistryStore::FileStamp RegistryStore::Stamp(Hive hive) {
     struct stat info {};
-    if (stat(ZelvoPaths::HiveFile(hive).c_str(), &info) != 0) return FileStamp {};
+    if (stat(ZelvoPaths::HiveFile(hive).c_str(), &info) != 0) return FileStamp{};
     return StampOf(info);
 }
 
 LONG RegistryStore::Read(Hive hive, RegistryHive& out, FileStamp* stamp) {
     const std::string file = ZelvoPaths::HiveFile(hive);
     out = RegistryHive(RootName(hive));
-    if (stamp) *stamp = FileStamp {};
+    if (stamp) *stamp = FileStamp{};
     const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT || errno == ENOTDIR) return ERROR_SUCCESS;

@@ -11,11 +11,24 @@ bool DecodeUtf8(std::string_view text, size_t& pos, uint32_t& cp) {
     const uint8_t lead = byte(pos);
     size_t extra;
     uint32_t min;
-    if (lead < 0x80) { cp = lead; ++pos; return true; }
-    if ((lead & 0xE0) == 0xC0) { extra = 1; cp = lead & 0x1F; min = 0x80; }
-    else if ((lead & 0xF0) == 0xE0) { extra = 2; cp = lead & 0x0F; min = 0x800; }
-    else if ((lead & 0xF8) == 0xF0) { extra = 3; cp = lead & 0x07; min = 0x10000; }
-    else return false;
+    if (lead < 0x80) {
+        cp = lead;
+        ++pos;
+        return true;
+    }
+    if ((lead & 0xE0) == 0xC0) {
+        extra = 1;
+        cp = lead & 0x1F;
+        min = 0x80;
+    } else if ((lead & 0xF0) == 0xE0) {
+        extra = 2;
+        cp = lead & 0x0F;
+        min = 0x800;
+    } else if ((lead & 0xF8) == 0xF0) {
+        extra = 3;
+        cp = lead & 0x07;
+        min = 0x10000;
+    } else return false;
     if (pos + extra >= text.size()) return false;
     for (size_t i = 1; i <= extra; ++i) {
         const uint8_t next = byte(pos + i);
@@ -58,7 +71,10 @@ bool IsValidUtf8(std::string_view text) {
     size_t pos = 0;
     uint32_t cp = 0;
     while (pos < text.size()) {
-        if (static_cast<uint8_t>(text[pos]) < 0x80) { ++pos; continue; }
+        if (static_cast<uint8_t>(text[pos]) < 0x80) {
+            ++pos;
+            continue;
+        }
         if (!DecodeUtf8(text, pos, cp)) return false;
     }
     return true;
@@ -137,7 +153,8 @@ bool NormaliseKeyPath(std::string_view path, std::string& out) {
     size_t start = 0;
     while (true) {
         const size_t end = path.find('\\', start);
-        const std::string_view part = path.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        const std::string_view part =
+            path.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
         if (part.empty() || part.size() > REG_MAX_KEY_NAME) return false;
         for (char c : part)
             if (static_cast<uint8_t>(c) < 0x20 || c == 0x7F) return false;

@@ -30,7 +30,8 @@ bool ResourceChain::Unload(ResourceLibrary* library) {
     std::unique_ptr<ResourceLibrary> gone;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        auto it = std::find_if(m_entries.begin(), m_entries.end(), [&](const Entry& e) { return e.library.get() == library; });
+        auto it = std::find_if(m_entries.begin(), m_entries.end(),
+                               [&](const Entry& e) { return e.library.get() == library; });
         if (!library || it == m_entries.end()) return false;
         gone = std::move(it->library);
         m_entries.erase(it);
@@ -41,7 +42,8 @@ bool ResourceChain::Unload(ResourceLibrary* library) {
 
 bool ResourceChain::SetCurrent(ResourceLibrary* library) {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (library && std::none_of(m_entries.begin(), m_entries.end(), [&](const Entry& e) { return e.library.get() == library; }))
+    if (library &&
+        std::none_of(m_entries.begin(), m_entries.end(), [&](const Entry& e) { return e.library.get() == library; }))
         return false;
     m_current = library;
     return true;
@@ -54,7 +56,8 @@ ResourceLibrary* ResourceChain::Current() const {
 
 bool ResourceChain::Contains(const ResourceLibrary* library) const {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return library && std::any_of(m_entries.begin(), m_entries.end(), [&](const Entry& e) { return e.library.get() == library; });
+    return library &&
+           std::any_of(m_entries.begin(), m_entries.end(), [&](const Entry& e) { return e.library.get() == library; });
 }
 
 std::vector<ResourceLibrary*> ResourceChain::OrderLocked() const {
@@ -97,7 +100,8 @@ std::string ResourceChain::LoadStringUtf8(unsigned id) const { return LoadString
 
 bool ResourceChain::FindStringIn(const ResourceLibrary* library, unsigned id, QString& out) const {
     std::lock_guard<std::mutex> lock(m_mutex);
-    bool known = std::any_of(m_entries.begin(), m_entries.end(), [&](const Entry& e) { return e.library.get() == library; });
+    bool known =
+        std::any_of(m_entries.begin(), m_entries.end(), [&](const Entry& e) { return e.library.get() == library; });
     const char* text = known ? library->FindString(id) : nullptr;
     if (!text) return false;
     out = QString::fromUtf8(text);
@@ -118,7 +122,8 @@ QString ResourceChain::FormatInserts(unsigned id, std::initializer_list<FormatAr
     return out;
 }
 
-bool ResourceChain::FormatWith(unsigned id, std::initializer_list<FormatArg> args, QString& out, Formatter format) const {
+bool ResourceChain::FormatWith(unsigned id, std::initializer_list<FormatArg> args, QString& out,
+                               Formatter format) const {
     QString found, builtIn;
     bool haveFound = false, haveBuiltIn = false;
     {
@@ -180,7 +185,9 @@ QImage ResourceChain::LoadIconImage(unsigned id, int size) const {
     return QImage();
 }
 
-QPixmap ResourceChain::LoadIconPixmap(unsigned id, int size) const { return QPixmap::fromImage(LoadIconImage(id, size)); }
+QPixmap ResourceChain::LoadIconPixmap(unsigned id, int size) const {
+    return QPixmap::fromImage(LoadIconImage(id, size));
+}
 
 QIcon ResourceChain::LoadIcon(unsigned id) const {
     std::vector<QImage> images;

@@ -61,7 +61,7 @@ public:
     // the nearest larger (else the largest) size is scaled. Null images when absent.
     QImage LoadIconImage(unsigned id, int size) const;
     QPixmap LoadIconPixmap(unsigned id, int size) const;  // needs a GUI application
-    QIcon LoadIcon(unsigned id) const;                   // every size; needs a GUI application
+    QIcon LoadIcon(unsigned id) const;                    // every size; needs a GUI application
     QImage LoadBitmapImage(unsigned id) const;
     QPixmap LoadBitmap(unsigned id) const;  // needs a GUI application
 

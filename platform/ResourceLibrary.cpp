@@ -19,8 +19,8 @@ bool ValidImages(const ZelResImage* images, uint32_t count, const char* what, st
     if (count > MAX_ENTRIES || (count && !images)) return Refuse(error, std::string("bad ") + what + " table");
     for (uint32_t i = 0; i < count; ++i) {
         const ZelResImage& image = images[i];
-        if (!image.data || image.length == 0 || image.width == 0 || image.height == 0 || image.width > MAX_PICTURE_SIDE ||
-            image.height > MAX_PICTURE_SIDE)
+        if (!image.data || image.length == 0 || image.width == 0 || image.height == 0 ||
+            image.width > MAX_PICTURE_SIDE || image.height > MAX_PICTURE_SIDE)
             return Refuse(error, std::string("bad ") + what + " " + std::to_string(image.id));
         if (i > 0) {
             const ZelResImage& before = images[i - 1];
@@ -64,7 +64,8 @@ std::unique_ptr<ResourceLibrary> ResourceLibrary::FromModule(const ZelResourceMo
 
 bool ResourceLibrary::Validate(const ZelResourceModule* m, std::string* error) {
     if (!m) return Refuse(error, "no resource table");
-    if (m->magic != ZEL_RESOURCE_MAGIC || m->version != ZEL_RESOURCE_VERSION) return Refuse(error, "unknown resource table version");
+    if (m->magic != ZEL_RESOURCE_MAGIC || m->version != ZEL_RESOURCE_VERSION)
+        return Refuse(error, "unknown resource table version");
     if (!m->name || m->rank > ZEL_RANK_LIBRARY) return Refuse(error, "bad resource table header");
     if (m->stringCount > MAX_ENTRIES || (m->stringCount && !m->strings)) return Refuse(error, "bad string table");
     for (uint32_t i = 0; i < m->stringCount; ++i) {
@@ -75,7 +76,8 @@ bool ResourceLibrary::Validate(const ZelResourceModule* m, std::string* error) {
     for (uint32_t i = 0; i < m->menuCount; ++i) {
         const ZelResMenu& menu = m->menus[i];
         if (i > 0 && m->menus[i - 1].id >= menu.id) return Refuse(error, "menu table not sorted");
-        if (menu.count > MAX_ENTRIES || (menu.count && !menu.entries)) return Refuse(error, "bad menu " + std::to_string(menu.id));
+        if (menu.count > MAX_ENTRIES || (menu.count && !menu.entries))
+            return Refuse(error, "bad menu " + std::to_string(menu.id));
         int depth = 0;
         for (uint32_t e = 0; e < menu.count; ++e) {
             const ZelResMenuEntry& entry = menu.entries[e];
@@ -87,7 +89,8 @@ bool ResourceLibrary::Validate(const ZelResourceModule* m, std::string* error) {
         }
         if (depth != 0) return Refuse(error, "menu " + std::to_string(menu.id) + " not closed");
     }
-    return ValidImages(m->icons, m->iconCount, "icon", error) && ValidImages(m->bitmaps, m->bitmapCount, "bitmap", error);
+    return ValidImages(m->icons, m->iconCount, "icon", error) &&
+           ValidImages(m->bitmaps, m->bitmapCount, "bitmap", error);
 }
 
 const char* ResourceLibrary::FindString(unsigned id) const {

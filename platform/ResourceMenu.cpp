@@ -8,21 +8,18 @@ ResourceMenu ResourceMenu::FromResource(const ZelResMenu& menu) {
         const ZelResMenuEntry& e = menu.entries[i];
         std::vector<ResourceMenuItem>& into = *open.back();
         switch (e.kind) {
-            case ZEL_MENU_COMMAND:
-                into.push_back({ResourceMenuItem::Kind::Command, e.id, QString::fromUtf8(e.text), {}});
-                break;
-            case ZEL_MENU_SEPARATOR:
-                into.push_back({ResourceMenuItem::Kind::Separator, 0, QString(), {}});
-                break;
-            case ZEL_MENU_POPUP:
-                into.push_back({ResourceMenuItem::Kind::Popup, 0, QString::fromUtf8(e.text), {}});
-                open.push_back(&into.back().items);
-                break;
-            case ZEL_MENU_END:
-                if (open.size() > 1) open.pop_back();
-                break;
-            default:
-                break;
+        case ZEL_MENU_COMMAND:
+            into.push_back({ResourceMenuItem::Kind::Command, e.id, QString::fromUtf8(e.text), {}});
+            break;
+        case ZEL_MENU_SEPARATOR: into.push_back({ResourceMenuItem::Kind::Separator, 0, QString(), {}}); break;
+        case ZEL_MENU_POPUP:
+            into.push_back({ResourceMenuItem::Kind::Popup, 0, QString::fromUtf8(e.text), {}});
+            open.push_back(&into.back().items);
+            break;
+        case ZEL_MENU_END:
+            if (open.size() > 1) open.pop_back();
+            break;
+        default: break;
         }
     }
     return out;

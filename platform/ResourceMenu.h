@@ -9,8 +9,8 @@
 struct ResourceMenuItem {
     enum class Kind { Command, Separator, Popup };
     Kind kind = Kind::Command;
-    unsigned id = 0;  // command id; 0 for separators and popups
-    QString text;     // with '&' marking the access key
+    unsigned id = 0;                      // command id; 0 for separators and popups
+    QString text;                         // with '&' marking the access key
     std::vector<ResourceMenuItem> items;  // a popup's contents
 };
 

@@ -7,18 +7,14 @@
 void ResourceMenuBuilder::Fill(QMenu* menu, const std::vector<ResourceMenuItem>& items) {
     for (const ResourceMenuItem& item : items) {
         switch (item.kind) {
-            case ResourceMenuItem::Kind::Separator:
-                menu->addSeparator();
-                break;
-            case ResourceMenuItem::Kind::Popup:
-                Fill(menu->addMenu(item.text), item.items);
-                break;
-            case ResourceMenuItem::Kind::Command: {
-                QAction* action = menu->addAction(item.text);
-                action->setData(item.id);
-                action->setProperty(COMMAND_PROPERTY, item.id);
-                break;
-            }
+        case ResourceMenuItem::Kind::Separator: menu->addSeparator(); break;
+        case ResourceMenuItem::Kind::Popup: Fill(menu->addMenu(item.text), item.items); break;
+        case ResourceMenuItem::Kind::Command: {
+            QAction* action = menu->addAction(item.text);
+            action->setData(item.id);
+            action->setProperty(COMMAND_PROPERTY, item.id);
+            break;
+        }
         }
     }
 }

@@ -37,6 +37,4 @@ private:
 
 }  // namespace
 
-std::unique_ptr<TrayIcon> TrayIcon::Create() {
-    return std::make_unique<SystemTrayIcon>();
-}
+std::unique_ptr<TrayIcon> TrayIcon::Create() { return std::make_unique<SystemTrayIcon>(); }

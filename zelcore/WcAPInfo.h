@@ -6,8 +6,8 @@
 #include "zelcore/WuIpAddress.h"
 
 struct WcAPInfo {
-    WuIpAddress ipAddress;        // empty when the access point does not announce one
-    std::string name;             // empty when the access point does not announce one
+    WuIpAddress ipAddress;  // empty when the access point does not announce one
+    std::string name;       // empty when the access point does not announce one
 
     friend bool operator==(const WcAPInfo&, const WcAPInfo&) = default;
 };

@@ -7,13 +7,13 @@
 #include "zelcore/WuMacAddress.h"
 
 struct WcAdapterCapabilities {
-    uint32_t maxSsids;            // 0x00: network names per profile the adapter can use (3 allows SSID2/SSID3)
-    uint32_t infraModeCaps;       // 0x04: infrastructure wireless-mode bits
-    uint32_t adHocModeCaps;       // 0x08: ad hoc wireless-mode bits; 0 = no ad hoc
-    uint32_t maxTxPowerDbm;       // 0x0C
-    WuMacAddress macAddress;      // 0x10
-    uint32_t securityCaps;        // 0x18: WcSecurityCaps bits, handed to the WcUtility tests
-    uint32_t countryCode;         // 0x1C: two letters, first in the low byte
+    uint32_t maxSsids;        // 0x00: network names per profile the adapter can use (3 allows SSID2/SSID3)
+    uint32_t infraModeCaps;   // 0x04: infrastructure wireless-mode bits
+    uint32_t adHocModeCaps;   // 0x08: ad hoc wireless-mode bits; 0 = no ad hoc
+    uint32_t maxTxPowerDbm;   // 0x0C
+    WuMacAddress macAddress;  // 0x10
+    uint32_t securityCaps;    // 0x18: WcSecurityCaps bits, handed to the WcUtility tests
+    uint32_t countryCode;     // 0x1C: two letters, first in the low byte
     uint8_t reserved32[48];
 };
 

@@ -45,17 +45,17 @@ public:
     virtual WcStatus GetStatistics(WcDriverStatisticData* data) = 0;
     virtual WcStatus GetStatistics2(WcDriverStatisticData2* data) = 0;
 
-    virtual WcStatus GetConnectionMode(uint32_t* mode) = 0;       // WcConnectionMode
-    virtual WcStatus GetHardwareStatus(uint32_t* status) = 0;     // 0 ready
-    virtual WcStatus GetMICAlgorithm(uint32_t* algorithm) = 0;    // WcMicAlgorithm
-    virtual WcStatus GetAuthAlgorithm(uint32_t* algorithm) = 0;   // 1 open, 2 shared
-    virtual WcStatus GetUpTime(int32_t* seconds) = 0;             // seconds associated
-    virtual WcStatus GetTransmitPower(uint32_t* power) = 0;       // dBm, for WcUtility::ConvertPower
+    virtual WcStatus GetConnectionMode(uint32_t* mode) = 0;      // WcConnectionMode
+    virtual WcStatus GetHardwareStatus(uint32_t* status) = 0;    // 0 ready
+    virtual WcStatus GetMICAlgorithm(uint32_t* algorithm) = 0;   // WcMicAlgorithm
+    virtual WcStatus GetAuthAlgorithm(uint32_t* algorithm) = 0;  // 1 open, 2 shared
+    virtual WcStatus GetUpTime(int32_t* seconds) = 0;            // seconds associated
+    virtual WcStatus GetTransmitPower(uint32_t* power) = 0;      // dBm, for WcUtility::ConvertPower
     // Noise floor as a positive magnitude: 95 stands for -95 dBm.
     virtual WcStatus GetNoiseFloor(int32_t* magnitude) = 0;
-    virtual WcStatus GetSignalQuality(int32_t* quality) = 0;      // 0..100
-    virtual WcStatus GetAPPowerControl(uint32_t* control) = 0;    // non-zero: the AP sets the power
-    virtual WcStatus GetQosInfo(uint32_t* qos) = 0;               // NOT_SUPPORTED without QoS
+    virtual WcStatus GetSignalQuality(int32_t* quality) = 0;    // 0..100
+    virtual WcStatus GetAPPowerControl(uint32_t* control) = 0;  // non-zero: the AP sets the power
+    virtual WcStatus GetQosInfo(uint32_t* qos) = 0;             // NOT_SUPPORTED without QoS
     // NOT_CONNECTED while not associated.
     virtual WcStatus GetAPInfo(WcAPInfo* info) = 0;
 

@@ -8,11 +8,11 @@
 
 // Settings of kind 1 (WC_ADMIN_SETTINGS_GENERAL): five 32-bit numbers.
 struct WcAdminSettings {
-    uint32_t formatVersion = 0;         // version of the administrator file they came from
-    uint32_t profileCount = 0;          // profiles the file holds
+    uint32_t formatVersion = 0;  // version of the administrator file they came from
+    uint32_t profileCount = 0;   // profiles the file holds
     uint32_t reserved = 0;
-    uint32_t allowAllUsersProfiles = 0; // users may turn a private profile into one for all users
-    uint32_t autoProfileSelection = 0;  // switch automatic profile selection on after loading
+    uint32_t allowAllUsersProfiles = 0;  // users may turn a private profile into one for all users
+    uint32_t autoProfileSelection = 0;   // switch automatic profile selection on after loading
 };
 static_assert(sizeof(WcAdminSettings) == 20);
 

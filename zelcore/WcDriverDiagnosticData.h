@@ -7,31 +7,31 @@
 
 struct WcDriverDiagnosticData {
     uint8_t reserved0[72];
-    uint32_t noAckFrames;         // 72: transmit frames that got no acknowledgement
-    uint32_t rtsRetries;          // 76: retried RTS frames
+    uint32_t noAckFrames;  // 72: transmit frames that got no acknowledgement
+    uint32_t rtsRetries;   // 76: retried RTS frames
     uint8_t reserved80[12];
-    uint32_t txRate;              // 92: bit 31 set: Kbps in the low bits; else Mbps, 5 meaning 5.5
-    int32_t rssi;                 // 96: dB above the noise floor
-    uint32_t crcErrors;           // 100
+    uint32_t txRate;     // 92: bit 31 set: Kbps in the low bits; else Mbps, 5 meaning 5.5
+    int32_t rssi;        // 96: dB above the noise floor
+    uint32_t crcErrors;  // 100
     uint8_t reserved104[20];
-    uint32_t rxRate;              // 124: same encoding as txRate
+    uint32_t rxRate;  // 124: same encoding as txRate
     uint32_t reserved128;
-    uint32_t frequency;           // 132: MHz in the low 16 bits
+    uint32_t frequency;  // 132: MHz in the low 16 bits
     uint32_t reserved136;
-    uint32_t smeState;            // 140: 0 not joined, 1 joined, 2 authenticated, 3 associated, 4 unknown
+    uint32_t smeState;  // 140: 0 not joined, 1 joined, 2 authenticated, 3 associated, 4 unknown
     uint32_t reserved144;
-    uint8_t bssid[6];             // 148
-    char ssid[34];                // 154: 8-bit text ended by a zero byte
-    uint32_t cipher;              // 188: WcCipher
-    uint32_t networkType;         // 192: 0 infrastructure, 1 ad hoc
+    uint8_t bssid[6];      // 148
+    char ssid[34];         // 154: 8-bit text ended by a zero byte
+    uint32_t cipher;       // 188: WcCipher
+    uint32_t networkType;  // 192: 0 infrastructure, 1 ad hoc
     uint8_t reserved196[20];
-    uint32_t mediaState;          // 216: 0 connected, non-zero disconnected
-    uint32_t regulatoryDomain;    // 220: the domain code in the high 16 bits
+    uint32_t mediaState;        // 216: 0 connected, non-zero disconnected
+    uint32_t regulatoryDomain;  // 220: the domain code in the high 16 bits
     uint8_t reserved224[44];
-    uint32_t countryInfo;         // 268: the country's two letters, first in the low byte
+    uint32_t countryInfo;  // 268: the country's two letters, first in the low byte
     uint32_t reserved272;
-    uint32_t signalLevel;         // 276: 0 to 4
-    uint32_t channelFlags;        // 280: WcChannelFlags
+    uint32_t signalLevel;   // 276: 0 to 4
+    uint32_t channelFlags;  // 280: WcChannelFlags
     uint8_t reserved284[92];
 };
 

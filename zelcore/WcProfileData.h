@@ -53,12 +53,12 @@ enum WcAuthMode80211 : int32_t {
 // Wireless-mode bits of `wirelessModes` and the single value of `adHocMode`; the adapter
 // capability words use the same bits.
 enum WcWirelessMode : uint32_t {
-    WC_WIRELESS_MODE_A = 0x001,        // 802.11a, "5 GHz 54 Mbps"
-    WC_WIRELESS_MODE_VELA_A = 0x002,   // double-rate 802.11a, ad hoc "5 GHz 108 Mbps"
-    WC_WIRELESS_MODE_B = 0x004,        // 802.11b, ad hoc "802.11b/g 54/11 Mbps"
-    WC_WIRELESS_MODE_G = 0x008,        // 802.11g, "802.11g 54 Mbps"
-    WC_WIRELESS_MODE_VELA_G = 0x010,   // double-rate 802.11g (infrastructure only)
-    WC_WIRELESS_MODE_PS_1 = 0x100,     // 4.9 GHz public safety band selection
+    WC_WIRELESS_MODE_A = 0x001,       // 802.11a, "5 GHz 54 Mbps"
+    WC_WIRELESS_MODE_VELA_A = 0x002,  // double-rate 802.11a, ad hoc "5 GHz 108 Mbps"
+    WC_WIRELESS_MODE_B = 0x004,       // 802.11b, ad hoc "802.11b/g 54/11 Mbps"
+    WC_WIRELESS_MODE_G = 0x008,       // 802.11g, "802.11g 54 Mbps"
+    WC_WIRELESS_MODE_VELA_G = 0x010,  // double-rate 802.11g (infrastructure only)
+    WC_WIRELESS_MODE_PS_1 = 0x100,    // 4.9 GHz public safety band selection
     WC_WIRELESS_MODE_PS_2 = 0x200,
     WC_WIRELESS_MODE_PS_3 = 0x400,
     WC_WIRELESS_MODE_PS_MASK = 0x700,
@@ -72,38 +72,38 @@ struct WcWepKey {
 };
 
 struct WcProfileData {
-    std::string profileName;               // at most 32 characters
-    std::array<std::string, 3> ssid;       // SSID1..3, each at most 32 characters
-    std::string clientName;                // at most 16 characters
-    int32_t ownerScope = 0;                // WcOwnerScope
-    std::string reserved018;               // not used
+    std::string profileName;          // at most 32 characters
+    std::array<std::string, 3> ssid;  // SSID1..3, each at most 32 characters
+    std::string clientName;           // at most 16 characters
+    int32_t ownerScope = 0;           // WcOwnerScope
+    std::string reserved018;          // not used
     std::string ownerUserName;
-    int32_t networkType = 1;               // WcNetworkType
-    int32_t powerSaveMode = 0;             // WcPwrMgmt
-    int32_t reserved028 = 0;               // kept by the editor
+    int32_t networkType = 1;    // WcNetworkType
+    int32_t powerSaveMode = 0;  // WcPwrMgmt
+    int32_t reserved028 = 0;    // kept by the editor
     uint32_t txPowerBG = 0;
     uint32_t txPowerA = 0;
-    uint32_t wirelessModes = 0;            // WcWirelessMode bits
-    uint32_t adHocMode = 0;                // one WcWirelessMode value
-    uint32_t adHocChannel = 0;             // channel number, 0 for automatic
+    uint32_t wirelessModes = 0;  // WcWirelessMode bits
+    uint32_t adHocMode = 0;      // one WcWirelessMode value
+    uint32_t adHocChannel = 0;   // channel number, 0 for automatic
     uint8_t preambleShortLong = 0;
-    uint8_t reserved041 = 0;               // not used
+    uint8_t reserved041 = 0;  // not used
     uint8_t qosEnabled = 0;
     uint8_t extendedRange = 0;
-    std::string reserved044;               // not used
+    std::string reserved044;                 // not used
     std::array<std::string, 4> preferredAp;  // "" or 12 upper-case hex digits
     uint8_t mixedCells = 0;
     uint8_t encryptionOn = 0;
     uint8_t wpaMode = 0;
     uint8_t eapOn = 0;
-    int32_t txKeyIndex = 1;                // 1..4
+    int32_t txKeyIndex = 1;  // 1..4
     uint8_t keyIsHex = 0;
     std::array<WcWepKey, 4> wepKey;
     std::string passphrase;
     uint32_t passphraseBits = 0;
-    std::string reserved08C;               // kept
-    uint32_t reserved090 = 0;              // kept
-    int32_t securityType = 0;              // WcSecurityType
+    std::string reserved08C;   // kept
+    uint32_t reserved090 = 0;  // kept
+    int32_t securityType = 0;  // WcSecurityType
     int32_t innerMethod = 0;
     std::string userName;
     std::string password;
@@ -121,8 +121,8 @@ struct WcProfileData {
     uint8_t manualPrompt = 0;
     uint8_t noNetworkUntilLogon = 0;
     uint8_t includeLogonDomain = 0;
-    uint32_t leapTimeout = 0;              // 30..300 seconds
-    std::string fastOldAuthority;          // older layout's authority selection
+    uint32_t leapTimeout = 0;      // 30..300 seconds
+    std::string fastOldAuthority;  // older layout's authority selection
     uint8_t fastAutoProvisioning = 0;
     uint8_t validateServer = 0;
     uint8_t useMachineInfo = 0;
@@ -136,7 +136,7 @@ struct WcProfileData {
     uint8_t fastProvManualPrompt = 0;
     uint8_t fastNoNetworkUntilLogon = 0;
     uint8_t fastProvIncludeLogonDomain = 0;
-    uint32_t reserved0EC = 0;              // not used
+    uint32_t reserved0EC = 0;  // not used
     std::string fastProvCertificate;
     std::string fastProvRootAuthority;
     std::string fastProvDomain;
@@ -146,7 +146,7 @@ struct WcProfileData {
     std::string fastProvUserName;
     std::string fastProvPassword;
     int32_t fastProvPasswordBits = 0;
-    std::string reserved114;               // not used
+    std::string reserved114;  // not used
     uint8_t fastProvValidateServer = 0;
     uint8_t fastMachineInfo = 0;
     std::vector<std::string> fastAuthorities;
@@ -156,9 +156,9 @@ struct WcProfileData {
     uint8_t resumeSession = 0;
     uint8_t locked = 0;
     uint8_t limitDcTime = 0;
-    uint32_t dcTimeLimit = 0;              // 0..300 seconds
+    uint32_t dcTimeLimit = 0;  // 0..300 seconds
     uint8_t lockTxPower = 0;
-    int32_t roamingPolicy = 0;             // 0..5
+    int32_t roamingPolicy = 0;              // 0..5
     std::array<uint8_t, 96> reserved14C{};  // not used
 
     // Every field takes part, the unused ones included.

@@ -19,11 +19,13 @@ public:
 
     const uint8_t* Bytes() const { return m_bytes; }
     bool IsEmpty() const {
-        for (uint8_t b : m_bytes) if (b) return false;
+        for (uint8_t b : m_bytes)
+            if (b) return false;
         return true;
     }
     bool IsV4() const {
-        for (int i = 0; i < 10; ++i) if (m_bytes[i]) return false;
+        for (int i = 0; i < 10; ++i)
+            if (m_bytes[i]) return false;
         return m_bytes[10] == 0xFF && m_bytes[11] == 0xFF;
     }
 

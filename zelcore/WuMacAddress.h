@@ -16,11 +16,13 @@ public:
     void SetBytes(const uint8_t bytes[6]) { std::memcpy(m_bytes, bytes, 6); }
 
     bool IsZero() const {
-        for (uint8_t b : m_bytes) if (b) return false;
+        for (uint8_t b : m_bytes)
+            if (b) return false;
         return true;
     }
     bool IsBroadcast() const {
-        for (uint8_t b : m_bytes) if (b != 0xFF) return false;
+        for (uint8_t b : m_bytes)
+            if (b != 0xFF) return false;
         return true;
     }
 

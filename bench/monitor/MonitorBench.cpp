@@ -8,10 +8,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -63,7 +63,7 @@ struct FakeSetup {
     }
     BenchRoot benchRoot;
     FakeRoot root;
-    FakeAdapter adapter {"Wireless Adapter 1"};
+    FakeAdapter adapter{"Wireless Adapter 1"};
     WgAdapterMonitor* monitor = nullptr;
 };
 

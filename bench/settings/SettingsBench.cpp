@@ -6,10 +6,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <ftw.h>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <ftw.h>
 #include <string>
 
 namespace {

@@ -1,25 +1,25 @@
 // The main window on the simulated adapter: built, initialised, sent messages and ticked by hand,
 // with a recording tray icon and power events played from the test.
-#include "tests/support/ProgramEnvironment.h"
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include "tests/support/ProgramEnvironment.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QMenu>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMenuBar>
 #include <QTabWidget>
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
-#include <sstream>
-#include <condition_variable>
 #include <mutex>
+#include <sstream>
 #include <thread>
 
 #include "platform/FakeTrayIcon.h"
@@ -28,14 +28,14 @@
 #include "platform/ResourceChain.h"
 #include "platform/ResourceMenuBuilder.h"
 #include "wmapp/app/WmAppConfig.h"
-#include "wmapp/window/WmAppPropSheet.h"
-#include "wmapp/window/WmHelp.h"
+#include "wmapp/app/WmResources.h"
+#include "wmapp/app/WmTrace.h"
 #include "wmapp/status/WmHistoryPage.h"
 #include "wmapp/status/WmLinkStatusPage.h"
-#include "wmapp/app/WmResources.h"
 #include "wmapp/status/WmStatusSourceConfig.h"
-#include "wmapp/app/WmTrace.h"
 #include "wmapp/tray/WmTrayIcon.h"
+#include "wmapp/window/WmAppPropSheet.h"
+#include "wmapp/window/WmHelp.h"
 #include "zelcore/WcAdapterConfig.h"
 #include "zelcore/WcAdapterDriver.h"
 #include "zelcore/WcProfile.h"
@@ -122,7 +122,8 @@ protected:
 
     // Machine settings (written before the adapter context reads them).
     void SetMachine(const std::vector<std::pair<std::string, unsigned>>& values) {
-        std::string text = "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Kovanta\\Zelvo\\Settings]\r\n";
+        std::string text =
+            "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Kovanta\\Zelvo\\Settings]\r\n";
         char line[160];
         for (const auto& [name, value] : values) {
             std::snprintf(line, sizeof line, "\"%s\"=dword:%08x\r\n", name.c_str(), value);
@@ -350,8 +351,12 @@ TEST_F(MainWindowTest, ExitAndCloseEndTheProgramOnlyWithoutTheTray) {
         bool ends;
         bool notificationArea = true;
     } cases[] = {
-        {0, Way::ExitCommand, true}, {0, Way::CloseBox, true},  {0, Way::TrayExit, true},
-        {1, Way::ExitCommand, false}, {1, Way::CloseBox, false}, {1, Way::TrayExit, true},
+        {0, Way::ExitCommand, true},
+        {0, Way::CloseBox, true},
+        {0, Way::TrayExit, true},
+        {1, Way::ExitCommand, false},
+        {1, Way::CloseBox, false},
+        {1, Way::TrayExit, true},
         // No notification area to come back from: the window is not hidden away for good.
         {1, Way::CloseBox, true, false},
     };
@@ -427,7 +432,8 @@ TEST_F(MainWindowTest, AdapterEventsReachTheHistoryPage) {
     MakeSheet();
     ASSERT_NE(sheet->HistoryPage(), nullptr);
     const std::string text = "WC_AUTH_STATUS_FAILED: bad key";
-    EXPECT_TRUE(sheet->SendWindowMessage(WmAppPropSheet::AdapterStatusEventMessage(), reinterpret_cast<uintptr_t>(text.c_str()), 0));
+    EXPECT_TRUE(sheet->SendWindowMessage(WmAppPropSheet::AdapterStatusEventMessage(),
+                                         reinterpret_cast<uintptr_t>(text.c_str()), 0));
     EXPECT_EQ(sheet->HistoryPage()->History(), "WC_AUTH_STATUS_FAILED: bad key");
     EXPECT_EQ(sheet->EventTexts(), QStringList{"WC_AUTH_STATUS_FAILED: bad key"});
 
@@ -530,7 +536,11 @@ TEST_F(MainWindowTest, SuspendPausesAndResumeRestartsTheMonitor) {
 }
 
 TEST(MainWindowHelp, ContextTopicsByPage) {
-    struct Case { int page; bool zeroConfigOn; unsigned topic; };
+    struct Case {
+        int page;
+        bool zeroConfigOn;
+        unsigned topic;
+    };
     const Case cases[] = {
         {0, false, 0x20090}, {0, true, 0x20090}, {1, false, 0x20095}, {1, true, 0x20091},
         {2, false, 0x20091}, {2, true, 0x20091}, {3, false, 0x20090},
@@ -603,7 +613,7 @@ TEST_F(MainWindowTest, TrayProfileItemActivatesThatProfile) {
     ASSERT_TRUE(ConnectHome());
 
     const QStringList menu = tray_->OpenMenu();
-    ASSERT_EQ(sheet->TrayProfileNames(), (std::vector<std::string> {"Office", "Home"})) << menu.join('\n').toStdString();
+    ASSERT_EQ(sheet->TrayProfileNames(), (std::vector<std::string>{"Office", "Home"})) << menu.join('\n').toStdString();
     EXPECT_TRUE(sheet->OnCommand(32900));
     std::string name;
     EXPECT_TRUE(SpinUntil([&] {
@@ -614,7 +624,8 @@ TEST_F(MainWindowTest, TrayProfileItemActivatesThatProfile) {
     EXPECT_EQ(aps, 0u);
     // A position beyond the list does nothing.
     EXPECT_TRUE(sheet->OnCommand(32902));
-    EXPECT_TRUE(SpinUntil([&] { return WmAppConfig::AdapterConfig()->GetActiveProfileName(&name) == WC_STATUS_SUCCESS; }));
+    EXPECT_TRUE(
+        SpinUntil([&] { return WmAppConfig::AdapterConfig()->GetActiveProfileName(&name) == WC_STATUS_SUCCESS; }));
     EXPECT_EQ(name, "Office");
 }
 
@@ -625,7 +636,8 @@ TEST_F(MainWindowTest, ManualLoginWithoutActiveProfileSaysSo) {
     const std::string trace = Trace();
     const size_t enter = trace.find("WmAppPropSheet::OnActionManualLeapLogin() Enter\n");
     ASSERT_NE(enter, std::string::npos);
-    EXPECT_NE(trace.find("WmAppPropSheet::OnActionManualLeapLogin() Failed to get active profile\n", enter), std::string::npos)
+    EXPECT_NE(trace.find("WmAppPropSheet::OnActionManualLeapLogin() Failed to get active profile\n", enter),
+              std::string::npos)
         << trace;
     ASSERT_TRUE(ConnectHome());
     sheet->OnCommand(32775);

@@ -49,13 +49,13 @@ TEST(WindowMessage, PostsArriveInOrderOnTheWindowsThread) {
     }).join();
     EXPECT_TRUE(window.seen.empty());
     QCoreApplication::processEvents();
-    EXPECT_EQ(window.seen, (std::vector<unsigned> {WM_APP + 30, WM_APP + 80}));
+    EXPECT_EQ(window.seen, (std::vector<unsigned>{WM_APP + 30, WM_APP + 80}));
 }
 
 TEST(WindowMessage, SendFromAnotherThreadWaitsForTheResult) {
     App();
     Window window;
-    std::atomic<bool> returned {false};
+    std::atomic<bool> returned{false};
     intptr_t result = 0;
     bool delivered = false;
     std::thread sender([&] {
@@ -72,7 +72,7 @@ TEST(WindowMessage, SendFromAnotherThreadWaitsForTheResult) {
 TEST(WindowMessage, ClosingReleasesAWaitingSenderAndRefusesLaterOnes) {
     App();
     Window window;
-    std::atomic<bool> returned {false};
+    std::atomic<bool> returned{false};
     bool delivered = true;
     std::thread sender([&] {
         delivered = window.SendWindowMessage(WM_APP + 1, 1, 1);

@@ -47,18 +47,18 @@ public:
         blocked = false;
         gateChanged.notify_all();
     }
-    std::atomic<bool> entered {false};
-    std::atomic<int> diagCalls {0};
-    std::atomic<int> refs {0};
+    std::atomic<bool> entered{false};
+    std::atomic<int> diagCalls{0};
+    std::atomic<int> refs{0};
 
     std::mutex m;
     std::string name;
     uint32_t state = WC_ADAPTER_STATE_DHCP_SUCCESS;
     WcStatus stateStatus = 0;
-    WcDriverDiagnosticData diag {};
-    WcDriverStatisticData stats {};
-    WcDriverStatisticData2 stats2 {};
-    std::vector<WcBSSID> bssids {WcBSSID {}, WcBSSID {}};
+    WcDriverDiagnosticData diag{};
+    WcDriverStatisticData stats{};
+    WcDriverStatisticData2 stats2{};
+    std::vector<WcBSSID> bssids{WcBSSID{}, WcBSSID{}};
     WcAPInfo apInfo;
     uint32_t radio = 0;
     uint32_t mic = 3;
@@ -151,8 +151,8 @@ private:
 
 class FakeAdapterManager : public WcAdapterManager {
 public:
-    std::atomic<WcAdapterManagerSink*> sink {nullptr};
-    std::atomic<uint32_t> mask {0};
+    std::atomic<WcAdapterManagerSink*> sink{nullptr};
+    std::atomic<uint32_t> mask{0};
     uint32_t AddRef() override { return 1; }
     uint32_t Release() override { return 1; }
     WcStatus GetAdapterCount(uint32_t* count) override {
@@ -173,7 +173,7 @@ public:
 
 class FakeUtility : public WcUtility {
 public:
-    std::atomic<uint32_t> channelAnswer {6};
+    std::atomic<uint32_t> channelAnswer{6};
     uint32_t AddRef() override { return 1; }
     uint32_t Release() override { return 1; }
     WcStatus GetAdapterCapabilities(WcAdapter*, WcAdapterCapabilities*) override { return 1; }

@@ -31,21 +31,12 @@ TEST(ValueFormat, WirelessModePerBand) {
         uint32_t f, flags;
         const char* text;
     } cases[] = {
-        {2412, 0x400, "802.11g 54 Mbps"},
-        {2412, 0x0, "802.11b 11 Mbps"},
-        {2412, 0x100, "802.11b 11 Mbps"},
-        {2437, 0x500, "802.11g 108 Mbps"},
-        {4000, 0x400, "802.11g 54 Mbps"},
-        {5260, 0x100, "5 GHz 108 Mbps"},
-        {5260, 0x0, "5 GHz 54 Mbps"},
-        {4940, 0x10000, "4.9 GHz 27 Mbps"},
-        {4940, 0x20000, "4.9 GHz 13.5 Mbps"},
-        {4940, 0x30000, "4.9 GHz 13.5 Mbps"},
-        {4940, 0x0, "4.9 GHz 54 Mbps"},
-        {4999, 0x100, "4.9 GHz 54 Mbps"},
+        {2412, 0x400, "802.11g 54 Mbps"},     {2412, 0x0, "802.11b 11 Mbps"},     {2412, 0x100, "802.11b 11 Mbps"},
+        {2437, 0x500, "802.11g 108 Mbps"},    {4000, 0x400, "802.11g 54 Mbps"},   {5260, 0x100, "5 GHz 108 Mbps"},
+        {5260, 0x0, "5 GHz 54 Mbps"},         {4940, 0x10000, "4.9 GHz 27 Mbps"}, {4940, 0x20000, "4.9 GHz 13.5 Mbps"},
+        {4940, 0x30000, "4.9 GHz 13.5 Mbps"}, {4940, 0x0, "4.9 GHz 54 Mbps"},     {4999, 0x100, "4.9 GHz 54 Mbps"},
         {4900, 0x10000, "5 GHz 54 Mbps"},  // the 4.9 GHz band starts above 4900
-        {5000, 0x0, "5 GHz 54 Mbps"},
-        {4001, 0x100, "5 GHz 108 Mbps"},
+        {5000, 0x0, "5 GHz 54 Mbps"},         {4001, 0x100, "5 GHz 108 Mbps"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(S(WgValueFormat::WirelessModeText(c.f, c.flags)), c.text) << c.f << " " << std::hex << c.flags;
@@ -61,8 +52,8 @@ TEST(ValueFormat, ChannelsAndFrequencies) {
         uint32_t f, band, scan;
         const char* ghz;
     } cases[] = {
-        {2412, 8, 1, "2.412 GHz"},     {2437, 8, 6, "2.437 GHz"},     {2472, 8, 13, "2.472 GHz"},
-        {2484, 8, 14, "2.484 GHz"},    {5180, 1, 36, "5.180 GHz"},    {5825, 1, 165, "5.825 GHz"},
+        {2412, 8, 1, "2.412 GHz"},       {2437, 8, 6, "2.437 GHz"},       {2472, 8, 13, "2.472 GHz"},
+        {2484, 8, 14, "2.484 GHz"},      {5180, 1, 36, "5.180 GHz"},      {5825, 1, 165, "5.825 GHz"},
         {4920, 0x200, 240, "4.920 GHz"}, {4980, 0x200, 252, "4.980 GHz"}, {5000, 0x200, 139, "5.000 GHz"},
         {4000, 8, 89, "4.000 GHz"},
     };
@@ -78,9 +69,15 @@ TEST(ValueFormat, UpTime) {
         int32_t seconds;
         const char* text;
     } cases[] = {
-        {0, "00:00:00"},          {59, "00:00:59"},           {3661, "01:01:01"},
-        {86399, "23:59:59"},      {86400, "1, 00:00:00"},     {90061, "1, 01:01:01"},
-        {10 * 86400 + 5, "10, 00:00:05"}, {-5, "00:00:00"},   {INT32_MAX, "24855, 03:14:07"},
+        {0, "00:00:00"},
+        {59, "00:00:59"},
+        {3661, "01:01:01"},
+        {86399, "23:59:59"},
+        {86400, "1, 00:00:00"},
+        {90061, "1, 01:01:01"},
+        {10 * 86400 + 5, "10, 00:00:05"},
+        {-5, "00:00:00"},
+        {INT32_MAX, "24855, 03:14:07"},
     };
     for (const auto& c : cases) EXPECT_EQ(S(WgValueFormat::UpTimeText(c.seconds)), c.text) << c.seconds;
 }
@@ -118,20 +115,35 @@ TEST(ValueFormat, SmallValueSets) {
         const char* text;
     };
     const Case cases[] = {
-        {WgValueFormat::SignalStrengthId, 0, "No Link"},   {WgValueFormat::SignalStrengthId, 1, "Poor"},
-        {WgValueFormat::SignalStrengthId, 2, "Fair"},      {WgValueFormat::SignalStrengthId, 3, "Good"},
-        {WgValueFormat::SignalStrengthId, 4, "Excellent"}, {WgValueFormat::SignalStrengthId, 5, "No Link"},
-        {WgValueFormat::NetworkTypeId, 0, "Infrastructure"}, {WgValueFormat::NetworkTypeId, 1, "Ad Hoc"},
+        {WgValueFormat::SignalStrengthId, 0, "No Link"},
+        {WgValueFormat::SignalStrengthId, 1, "Poor"},
+        {WgValueFormat::SignalStrengthId, 2, "Fair"},
+        {WgValueFormat::SignalStrengthId, 3, "Good"},
+        {WgValueFormat::SignalStrengthId, 4, "Excellent"},
+        {WgValueFormat::SignalStrengthId, 5, "No Link"},
+        {WgValueFormat::NetworkTypeId, 0, "Infrastructure"},
+        {WgValueFormat::NetworkTypeId, 1, "Ad Hoc"},
         {WgValueFormat::NetworkTypeId, 2, " "},
-        {WgValueFormat::CipherId, 0, "None"}, {WgValueFormat::CipherId, 1, "WEP"}, {WgValueFormat::CipherId, 2, "AES"},
-        {WgValueFormat::CipherId, 3, "AES"},  {WgValueFormat::CipherId, 4, "CKIP"}, {WgValueFormat::CipherId, 5, "TKIP"},
-        {WgValueFormat::CipherId, 6, " "},    {WgValueFormat::CipherId, 7, "CKIP"}, {WgValueFormat::CipherId, 8, " "},
-        {WgValueFormat::MicAlgorithmId, 0, "None"}, {WgValueFormat::MicAlgorithmId, 1, "AES"},
-        {WgValueFormat::MicAlgorithmId, 2, "MMH"},  {WgValueFormat::MicAlgorithmId, 3, "Michael"},
+        {WgValueFormat::CipherId, 0, "None"},
+        {WgValueFormat::CipherId, 1, "WEP"},
+        {WgValueFormat::CipherId, 2, "AES"},
+        {WgValueFormat::CipherId, 3, "AES"},
+        {WgValueFormat::CipherId, 4, "CKIP"},
+        {WgValueFormat::CipherId, 5, "TKIP"},
+        {WgValueFormat::CipherId, 6, " "},
+        {WgValueFormat::CipherId, 7, "CKIP"},
+        {WgValueFormat::CipherId, 8, " "},
+        {WgValueFormat::MicAlgorithmId, 0, "None"},
+        {WgValueFormat::MicAlgorithmId, 1, "AES"},
+        {WgValueFormat::MicAlgorithmId, 2, "MMH"},
+        {WgValueFormat::MicAlgorithmId, 3, "Michael"},
         {WgValueFormat::MicAlgorithmId, 4, "Unknown"},
-        {WgValueFormat::SmeStateId, 0, "Not Joined"}, {WgValueFormat::SmeStateId, 1, "Joined"},
-        {WgValueFormat::SmeStateId, 2, "Authenticated"}, {WgValueFormat::SmeStateId, 3, "Associated"},
-        {WgValueFormat::SmeStateId, 4, "Unknown"}, {WgValueFormat::SmeStateId, 5, " "},
+        {WgValueFormat::SmeStateId, 0, "Not Joined"},
+        {WgValueFormat::SmeStateId, 1, "Joined"},
+        {WgValueFormat::SmeStateId, 2, "Authenticated"},
+        {WgValueFormat::SmeStateId, 3, "Associated"},
+        {WgValueFormat::SmeStateId, 4, "Unknown"},
+        {WgValueFormat::SmeStateId, 5, " "},
     };
     for (const Case& c : cases) EXPECT_EQ(S(WgMonitorText::Text(c.fn(c.value))), c.text) << c.value;
 }
@@ -169,9 +181,9 @@ TEST(ValueFormat, RegulatoryDomain) {
         WgStatus status;
         uint32_t domain;
     } cases[] = {
-        {0x10, WG_SUCCESS, 1},   {0x30, WG_SUCCESS, 2},   {0x37, WG_SUCCESS, 2},     {0x40, WG_SUCCESS, 3},
-        {0x8348, WG_SUCCESS, 1}, {0x8188, WG_SUCCESS, 3}, {0x60, WG_SUCCESS, 4},     {0x6F, WG_SUCCESS, 4},
-        {0x0, WG_NOT_FOUND, 0},  {0x31, WG_NOT_FOUND, 0}, {0x348, WG_NOT_FOUND, 0},  {0x70, WG_NOT_FOUND, 0},
+        {0x10, WG_SUCCESS, 1},     {0x30, WG_SUCCESS, 2},   {0x37, WG_SUCCESS, 2},    {0x40, WG_SUCCESS, 3},
+        {0x8348, WG_SUCCESS, 1},   {0x8188, WG_SUCCESS, 3}, {0x60, WG_SUCCESS, 4},    {0x6F, WG_SUCCESS, 4},
+        {0x0, WG_NOT_FOUND, 0},    {0x31, WG_NOT_FOUND, 0}, {0x348, WG_NOT_FOUND, 0}, {0x70, WG_NOT_FOUND, 0},
         {0x8060, WG_NOT_FOUND, 0},
     };
     for (const auto& c : cases) {
@@ -186,11 +198,10 @@ TEST(MonitorText, ReplacedFormatsMustTakeTheirOneNumber) {
         const char* format;
         bool real, ok;
     } cases[] = {
-        {"%.1f Mbps", true, true},  {"Mbps: %5.2f", true, true}, {"%g%%", true, true},
-        {"%d Kbps", true, false},   {"%s Mbps", true, false},    {"%.1f %.1f", true, false},
-        {"Mbps", true, false},      {"%", true, false},          {"%*f", true, false},
-        {"%d Kbps", false, true},   {"%i", false, true},         {"%ld Kbps", false, false},
-        {"%n", false, false},       {"%%d", false, false},       {"%-5d|", false, true},
+        {"%.1f Mbps", true, true}, {"Mbps: %5.2f", true, true}, {"%g%%", true, true},   {"%d Kbps", true, false},
+        {"%s Mbps", true, false},  {"%.1f %.1f", true, false},  {"Mbps", true, false},  {"%", true, false},
+        {"%*f", true, false},      {"%d Kbps", false, true},    {"%i", false, true},    {"%ld Kbps", false, false},
+        {"%n", false, false},      {"%%d", false, false},       {"%-5d|", false, true},
     };
     for (const auto& c : cases)
         EXPECT_EQ(WgMonitorText::TakesOneNumber(QString::fromUtf8(c.format), c.real), c.ok) << c.format;
@@ -202,8 +213,19 @@ TEST(MonitorText, ReplacedTablesWinUnlessTheirFormatDoesNotFit) {
         {IDS_WG_RATE_MBPS, "%.2f Mb/s"},
         {IDS_WG_RATE_KBPS, "%s Kbps"},  // would read a text it is never given
     };
-    static const ZelResourceModule oem = {ZEL_RESOURCE_MAGIC, ZEL_RESOURCE_VERSION, "test-oem", ZEL_RANK_OEM, 0,
-                                          strings, 3, nullptr, 0, nullptr, 0, nullptr, 0};
+    static const ZelResourceModule oem = {ZEL_RESOURCE_MAGIC,
+                                          ZEL_RESOURCE_VERSION,
+                                          "test-oem",
+                                          ZEL_RANK_OEM,
+                                          0,
+                                          strings,
+                                          3,
+                                          nullptr,
+                                          0,
+                                          nullptr,
+                                          0,
+                                          nullptr,
+                                          0};
     std::string error;
     ResourceLibrary* library = ResourceChain::Instance().AddBuiltIn(&oem, &error);
     ASSERT_NE(library, nullptr) << error;

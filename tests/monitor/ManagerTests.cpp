@@ -5,7 +5,7 @@ namespace {
 
 class MonitorManager : public MonitorFixture {
 protected:
-    FakeAdapter adapter_ {"Wireless Adapter 1"};
+    FakeAdapter adapter_{"Wireless Adapter 1"};
 };
 
 TEST_F(MonitorManager, SharesOneMonitorPerAdapterName) {

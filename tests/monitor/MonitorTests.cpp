@@ -64,7 +64,7 @@ protected:
         return std::vector<uint64_t>(counters, counters + WgAdapterMonitor::STATISTICS_COUNT);
     }
 
-    FakeAdapter adapter_ {"Wireless Adapter 1"};
+    FakeAdapter adapter_{"Wireless Adapter 1"};
     WgAdapterMonitor* monitor_ = nullptr;
 };
 
@@ -161,9 +161,9 @@ TEST_F(MonitorCycle, LinkStatusAndAuthenticationFollowTheAdapterStateNow) {
         const char* text;
         int authenticated;
     } cases[] = {
-        {500, 0, "Not Associated", 0}, {501, 0, "Associated", 0},           {502, 0, "Authenticating...", 0},
+        {500, 0, "Not Associated", 0},        {501, 0, "Associated", 0},    {502, 0, "Authenticating...", 0},
         {504, 0, "Authentication Failed", 0}, {701, 0, "Authenticated", 1}, {702, 0, "Authenticated", 0},
-        {901, 0, "Authenticated", 1},  {600, 0, "Associated", 0},           {901, 1, "Not Associated", 0},
+        {901, 0, "Authenticated", 1},         {600, 0, "Associated", 0},    {901, 1, "Not Associated", 0},
     };
     for (const auto& c : cases) {
         Set([&](FakeAdapter& a) {
@@ -246,7 +246,7 @@ TEST_F(MonitorCycle, CumulativeAgainstDifferenceCounters) {
         for (int i = 0; i < 3; ++i) {
             Set([&](FakeAdapter& a) {
                 a.stats.txFramesOk = c.tx[i];
-                a.stats.rxErrors = c.tx[i] * 2;  // counter 23, from byte 160
+                a.stats.rxErrors = c.tx[i] * 2;        // counter 23, from byte 160
                 a.diag.crcErrors = uint32_t(c.tx[i]);  // counter 11, from the diagnostic record
             });
             monitor->RunCycle();
@@ -276,11 +276,11 @@ TEST_F(MonitorCycle, CounterPositions) {
     expected.insert(expected.end(), {9, 10, 11});
     for (int i = 9; i < 21; ++i) expected.push_back(1000 + i);
     EXPECT_EQ(Counters(), expected);
-    WcDriverStatisticData stats {};
+    WcDriverStatisticData stats{};
     EXPECT_EQ(monitor_->GetDriverStatisticsData(&stats), WG_SUCCESS);
     EXPECT_EQ(stats.rxErrors, 1020u);
     EXPECT_EQ(stats.reserved168[0], 0xEE);
-    WcDriverStatisticData2 stats2 {};
+    WcDriverStatisticData2 stats2{};
     EXPECT_EQ(monitor_->GetDriverStatisticsData2(&stats2), WG_SUCCESS);
     EXPECT_EQ(stats2.micOk, 77u);
 }
@@ -294,11 +294,9 @@ TEST_F(MonitorCycle, GroupLeftOutOfACycleNeverWrapsItsDifference) {
         uint64_t tx;
         uint64_t shown;
     } steps[] = {
-        {WG_COLLECT_ALL, 100, 100},
-        {WG_COLLECT_ALL, 130, 30},
-        {WG_COLLECT_BSSID_LIST, 170, 30},  // statistics off: the last difference stays
-        {WG_COLLECT_BSSID_LIST, 180, 30},
-        {WG_COLLECT_ALL, 200, 70},  // counted since the last collection, not wrapped
+        {WG_COLLECT_ALL, 100, 100},       {WG_COLLECT_ALL, 130, 30},
+        {WG_COLLECT_BSSID_LIST, 170, 30},                             // statistics off: the last difference stays
+        {WG_COLLECT_BSSID_LIST, 180, 30}, {WG_COLLECT_ALL, 200, 70},  // counted since the last collection, not wrapped
     };
     for (const auto& s : steps) {
         monitor_->SetMonitorMask(s.mask);
@@ -336,9 +334,9 @@ TEST_F(MonitorCycle, ScanningWhileDisconnectedOnChangingChannels) {
         bool scanning;
         const char* channel;
     } cycles[] = {
-        {2412, true, "Scanning"}, {2437, true, "Scanning"}, {2462, true, "Scanning"},
-        {2437, true, "Scanning"}, {2437, true, "Scanning"}, {2437, true, "Scanning"},
-        {2437, false, "6"},  // the same channel four cycles in a row
+        {2412, true, "Scanning"}, {2437, true, "Scanning"}, {2462, true, "Scanning"}, {2437, true, "Scanning"},
+        {2437, true, "Scanning"}, {2437, true, "Scanning"}, {2437, false, "6"},  // the same channel four cycles in a
+                                                                                 // row
         {2437, false, "6"},
     };
     for (const auto& c : cycles) {

@@ -33,7 +33,7 @@ protected:
         monitor->Release();
         return state;
     }
-    FakeAdapter adapter_ {"Wireless Adapter 1"};
+    FakeAdapter adapter_{"Wireless Adapter 1"};
 };
 
 TEST_F(MonitorSettings, NoKeyGivesDefaultsAndWritesNothing) {
@@ -50,8 +50,8 @@ TEST_F(MonitorSettings, IntervalRange) {
         std::optional<uint32_t> stored;
         uint32_t used;
     } cases[] = {
-        {std::nullopt, 3000}, {5, 5000},     {9, 5000},     {10, 10},   {32767, 32767},
-        {32768, 5000},        {40000, 5000}, {0, 5000},     {4000, 4000}, {0xFFFFFFFFu, 5000},
+        {std::nullopt, 3000}, {5, 5000},     {9, 5000}, {10, 10},     {32767, 32767},
+        {32768, 5000},        {40000, 5000}, {0, 5000}, {4000, 4000}, {0xFFFFFFFFu, 5000},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(WgMonitorSettings::FromValues(c.stored, std::nullopt, std::nullopt).GetRefreshInterval(), c.used)

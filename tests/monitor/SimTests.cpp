@@ -67,9 +67,9 @@ TEST_F(SimMonitor, FailedOperationsClearTheirGroups) {
 
     const struct {
         const char* op;
-        bool radioKnown;   // the diagnostic record and radio state survive
-        bool scanList;     // the scan list group survives
-        bool cleared;      // every flag and counter of the cycle is cleared
+        bool radioKnown;  // the diagnostic record and radio state survive
+        bool scanList;    // the scan list group survives
+        bool cleared;     // every flag and counter of the cycle is cleared
     } cases[] = {
         {"WcAdapterDriver::GetDiagnosticData", false, false, true},
         {"WcAdapterDriver::GetStatistics", false, false, true},

@@ -26,7 +26,7 @@ protected:
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         return adapter_.diagCalls == before;
     }
-    FakeAdapter adapter_ {"Wireless Adapter 1"};
+    FakeAdapter adapter_{"Wireless Adapter 1"};
     WgAdapterMonitor* monitor_ = nullptr;
 };
 
@@ -131,7 +131,7 @@ TEST_F(ThreadsMonitor, ReleasedWhileTheThreadIsStuckFreesOnlyWhenItEnds) {
 
 TEST_F(ThreadsMonitor, GettersDuringCollectionsAndRemoval) {
     monitor_->StartMonitoring();
-    std::atomic<bool> stop {false};
+    std::atomic<bool> stop{false};
     std::thread notifier([&] {
         for (int i = 0; i < 50 && !stop; ++i) {
             monitor_->AdapterRemoved();
@@ -160,7 +160,7 @@ TEST_F(ThreadsMonitor, GettersDuringCollectionsAndRemoval) {
 
 class ThreadsManager : public MonitorFixture {
 protected:
-    FakeAdapter adapter_ {"Wireless Adapter 1"};
+    FakeAdapter adapter_{"Wireless Adapter 1"};
 };
 
 TEST_F(ThreadsManager, NotificationsRaceWithGettersAndDestroy) {

@@ -21,9 +21,7 @@ WcProfileData Generation(uint64_t n) {
     return d;
 }
 
-bool Consistent(const WcProfileData& d) {
-    return d == Generation(d.leapTimeout);
-}
+bool Consistent(const WcProfileData& d) { return d == Generation(d.leapTimeout); }
 
 [[noreturn]] void StoreForever(const std::string& dir, uint64_t first) {
     SimProfileManager store(dir);

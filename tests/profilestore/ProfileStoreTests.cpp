@@ -60,10 +60,8 @@ TEST_F(ProfileStore, SetDataRefusesRecordsItCannotHoldAndKeepsTheOldOne) {
         std::string name;
         WcStatus status;
     } cases[] = {
-        {"", WC_STATUS_INVALID_ARGUMENT},
-        {std::string(33, 'x'), WC_STATUS_INVALID_ARGUMENT},
-        {"two\nlines", WC_STATUS_INVALID_ARGUMENT},
-        {"bad\xC3(utf8", WC_STATUS_INVALID_ARGUMENT},
+        {"", WC_STATUS_INVALID_ARGUMENT},           {std::string(33, 'x'), WC_STATUS_INVALID_ARGUMENT},
+        {"two\nlines", WC_STATUS_INVALID_ARGUMENT}, {"bad\xC3(utf8", WC_STATUS_INVALID_ARGUMENT},
         {"oFFICE", WC_STATUS_PROFILE_EXISTS},
     };
     for (const Case& c : cases) {
@@ -192,7 +190,7 @@ TEST_F(ProfileStore, ChangesOfAnotherProcessArePickedUpWithoutLosingIdentityOrUp
 TEST_F(ProfileStore, FilesAreOwnerOnly) {
     SimProfileManager store;
     WcProfile* p = Store(store, "Secret");
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(stat(StoreFile().c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     ASSERT_EQ(stat(DataDir().c_str(), &st), 0);

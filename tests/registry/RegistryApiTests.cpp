@@ -151,7 +151,9 @@ TEST_F(RegistryApi, ReadOnlySwitchRefusesWritesButNotReads) {
     const std::vector<std::function<void(bool)>> switches = {
         [](bool on) { RegistryStore::SetReadOnly(Hive::LocalMachine, on); },
         [](bool on) { on ? setenv("ZELVO_READONLY_HIVES", "HKLM", 1) : unsetenv("ZELVO_READONLY_HIVES"); },
-        [](bool on) { on ? setenv("ZELVO_READONLY_HIVES", "hkcu, HKEY_LOCAL_MACHINE", 1) : unsetenv("ZELVO_READONLY_HIVES"); },
+        [](bool on) {
+            on ? setenv("ZELVO_READONLY_HIVES", "hkcu, HKEY_LOCAL_MACHINE", 1) : unsetenv("ZELVO_READONLY_HIVES");
+        },
     };
     for (size_t i = 0; i < switches.size(); ++i) {
         switches[i](true);
@@ -227,7 +229,7 @@ TEST_F(RegistryApi, NamesIgnoreCaseAndKeepTheirFirstSpelling) {
     std::vector<BYTE> data;
     EXPECT_EQ(Query(key, "debugmode", type, data), ERROR_SUCCESS);
     EXPECT_EQ(data[0], 2);
-    EXPECT_EQ(ValueNames(key), std::vector<std::string> {"DebugMode"});
+    EXPECT_EQ(ValueNames(key), std::vector<std::string>{"DebugMode"});
     RegCloseKey(key);
     EXPECT_NE(ReadText(HivePath(Hive::CurrentUser)).find("[HKEY_CURRENT_USER\\Software\\Kovanta]"), std::string::npos);
 }
@@ -236,13 +238,13 @@ TEST_F(RegistryApi, ValuesEnumerateInAStableOrder) {
     WriteHive(Hive::CurrentUser, kHeader + "[HKEY_CURRENT_USER\\K]\n\"c\"=dword:00000001\n\"a\"=dword:00000001\n");
     HKEY key = nullptr;
     ASSERT_EQ(Open(HKEY_CURRENT_USER, "K", KEY_ALL_ACCESS, key), ERROR_SUCCESS);
-    EXPECT_EQ(ValueNames(key), (std::vector<std::string> {"c", "a"}));
+    EXPECT_EQ(ValueNames(key), (std::vector<std::string>{"c", "a"}));
     ASSERT_EQ(Set(key, "b", REG_DWORD, {1, 0, 0, 0}), ERROR_SUCCESS);
     ASSERT_EQ(Set(key, "C", REG_DWORD, {9, 0, 0, 0}), ERROR_SUCCESS);  // replaced where it stands
-    EXPECT_EQ(ValueNames(key), (std::vector<std::string> {"c", "a", "b"}));
+    EXPECT_EQ(ValueNames(key), (std::vector<std::string>{"c", "a", "b"}));
     ASSERT_EQ(RegDeleteValue(key, "A"), ERROR_SUCCESS);
     EXPECT_EQ(RegDeleteValue(key, "A"), ERROR_FILE_NOT_FOUND);
-    EXPECT_EQ(ValueNames(key), (std::vector<std::string> {"c", "b"}));
+    EXPECT_EQ(ValueNames(key), (std::vector<std::string>{"c", "b"}));
     RegCloseKey(key);
 }
 
@@ -282,7 +284,8 @@ TEST_F(RegistryApi, MalformedHiveIsReadButNeverRewritten) {
     EXPECT_EQ(RegDeleteValue(key, "Good"), ERROR_REGISTRY_CORRUPT);
     RegCloseKey(key);
     EXPECT_EQ(ReadText(HivePath(Hive::LocalMachine)), damaged);
-    EXPECT_NE(RegistryStore::LastProblem().find("HKEY_LOCAL_MACHINE.reg: line 5: unknown value type"), std::string::npos);
+    EXPECT_NE(RegistryStore::LastProblem().find("HKEY_LOCAL_MACHINE.reg: line 5: unknown value type"),
+              std::string::npos);
 
     bool malformed = false;
     bool refused = false;

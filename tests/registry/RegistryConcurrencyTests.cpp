@@ -84,16 +84,15 @@ TEST_F(RegistryConcurrency, AnotherWritersChangeIsSeenAtTheNextRead) {
     WriteHive(Hive::LocalMachine, "Windows Registry Editor Version 5.00\n\n[HKEY_LOCAL_MACHINE\\K]\n\"v\"=dword:2\n");
     EXPECT_EQ(read(), 2u);
     // Another process writes through the registry.
-    EXPECT_EQ(RunInChild([] {
-                  HKEY key = nullptr;
-                  const DWORD value = 3;
-                  if (RegOpenKeyEx(HKEY_LOCAL_MACHINE, "K", 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS) return 1;
-                  return RegSetValueEx(key, "v", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), 4) ==
-                                 ERROR_SUCCESS
-                             ? 0
-                             : 2;
-              }),
-              0);
+    EXPECT_EQ(
+        RunInChild([] {
+            HKEY key = nullptr;
+            const DWORD value = 3;
+            if (RegOpenKeyEx(HKEY_LOCAL_MACHINE, "K", 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS) return 1;
+            return RegSetValueEx(key, "v", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), 4) == ERROR_SUCCESS ? 0
+                                                                                                                    : 2;
+        }),
+        0);
     EXPECT_EQ(read(), 3u);
     // A handle opened before the change sees it as well.
     DWORD value = 0;

@@ -29,7 +29,8 @@ TEST(RegistryHiveFormat, CanonicalTextsRoundTripUnchanged) {
         "[HKEY_LOCAL_MACHINE\\SOFTWARE\\A]\n\"Number\"=dword:0000000a\n\"Text\"=\"plain\"\n\n",
         "[HKEY_LOCAL_MACHINE\\SOFTWARE\\A]\n\"Quote \\\"and\\\\ slash\"=\"C:\\\\dir\\\\\\\"x\\\"\"\n\n",
         "[HKEY_LOCAL_MACHINE\\SOFTWARE\\A]\n@=\"default\"\n\"Empty\"=\"\"\n\"Bin\"=hex:\n\n",
-        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\A]\n\"Expand\"=hex(2):25,00,41,00,25,00,00,00\n\"Multi\"=hex(7):61,00,00,00,00,00\n"
+        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\A]\n\"Expand\"=hex(2):25,00,41,00,25,00,00,00\n\"Multi\"=hex(7):61,00,00,00,00,"
+        "00\n"
         "\"Q\"=hex(b):01,00,00,00,00,00,00,00\n\"Short\"=hex(4):01,02\n\"Raw\"=hex(1):41,00,0a,00,00,00\n\n",
         "[HKEY_LOCAL_MACHINE]\n\"AtRoot\"=dword:ffffffff\n\n[HKEY_LOCAL_MACHINE\\SOFTWARE]\n\n"
         "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Ünïcode ключ]\n\"名前\"=\"値 ✓\"\n\n",
@@ -65,8 +66,8 @@ TEST(RegistryHiveFormat, ReadsEachValueForm) {
             for (size_t at = line.find('\n'); at != std::string::npos; at = line.find('\n', at + 2))
                 line.replace(at, 1, eol);
             RegistryHive hive("HKEY_LOCAL_MACHINE");
-            EXPECT_TRUE(hive.Load(std::string("Windows Registry Editor Version 5.00") + eol + "[HKEY_LOCAL_MACHINE\\K]" +
-                                  eol + line + eol))
+            EXPECT_TRUE(hive.Load(std::string("Windows Registry Editor Version 5.00") + eol +
+                                  "[HKEY_LOCAL_MACHINE\\K]" + eol + line + eol))
                 << c.line << ": " << hive.Problem();
             const RegistryValue* value = Value(hive, "K", "v");
             ASSERT_NE(value, nullptr) << c.line;
@@ -160,13 +161,14 @@ TEST(RegistryHiveModel, KeysImpliedBySubkeysExistAndExportTakesTheSubtree) {
     EXPECT_TRUE(hive.KeyExists("a"));
     EXPECT_TRUE(hive.KeyExists("A\\b"));
     EXPECT_FALSE(hive.KeyExists("A\\C"));
-    EXPECT_EQ(hive.SubkeyNames("A"), (std::vector<std::string> {"B", "D"}));
-    EXPECT_EQ(hive.SubkeyNames(""), (std::vector<std::string> {"A", "AB"}));
+    EXPECT_EQ(hive.SubkeyNames("A"), (std::vector<std::string>{"B", "D"}));
+    EXPECT_EQ(hive.SubkeyNames(""), (std::vector<std::string>{"A", "AB"}));
 
     std::string text;
     ASSERT_TRUE(hive.Export("A", text));
-    EXPECT_EQ(text, kHeader + "[HKEY_LOCAL_MACHINE\\A]\n\n[HKEY_LOCAL_MACHINE\\A\\B\\C]\n\"v\"=dword:00000001\n\n"
-                              "[HKEY_LOCAL_MACHINE\\A\\D]\n\n");
+    EXPECT_EQ(text, kHeader +
+                        "[HKEY_LOCAL_MACHINE\\A]\n\n[HKEY_LOCAL_MACHINE\\A\\B\\C]\n\"v\"=dword:00000001\n\n"
+                        "[HKEY_LOCAL_MACHINE\\A\\D]\n\n");
     EXPECT_FALSE(hive.Export("Missing", text));
 
     EXPECT_TRUE(hive.DeleteTree("a\\b"));
@@ -188,8 +190,10 @@ TEST(RegistryHiveHostile, DamagedTextKeepsTheValidPartAndReportsTheProblem) {
     for (size_t i = 0; i < REG_MAX_VALUE_DATA + 10; ++i) huge += "00,";
     huge += "00\n";
     std::string hugeWrapped = start + "\"big\"=hex:";
-    for (size_t i = 0; i < REG_MAX_VALUE_DATA / 20 + 100; ++i) hugeWrapped += "00,00,00,00,00,00,00,00,00,00,\\\n  "
-                                                                            "00,00,00,00,00,00,00,00,00,00,\\\n  ";
+    for (size_t i = 0; i < REG_MAX_VALUE_DATA / 20 + 100; ++i)
+        hugeWrapped +=
+            "00,00,00,00,00,00,00,00,00,00,\\\n  "
+            "00,00,00,00,00,00,00,00,00,00,\\\n  ";
     hugeWrapped += "00\n\"after\"=dword:00000002\n";
     const std::vector<Case> cases = {
         {"truncated continuation", start + "\"b\"=hex:01,02,\\\n", "line 5: truncated value"},
@@ -235,7 +239,7 @@ TEST(RegistryHiveHostile, CorpusFilesNeverLoadCleanAndKeepWhatPrecedesTheDamage)
         EXPECT_FALSE(hive.Problem().empty()) << name;
         const RegistryValue* keep = Value(hive, "SOFTWARE\\Test", "Keep");
         ASSERT_NE(keep, nullptr) << name;
-        EXPECT_EQ(keep->data, (std::vector<BYTE> {1, 0, 0, 0})) << name;
+        EXPECT_EQ(keep->data, (std::vector<BYTE>{1, 0, 0, 0})) << name;
         RegistryHive again("HKEY_LOCAL_MACHINE");
         EXPECT_TRUE(again.Load(hive.Serialise())) << name << ": " << again.Problem();
     }

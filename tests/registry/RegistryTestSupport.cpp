@@ -2,13 +2,13 @@
 
 #include "platform/ZelvoPaths.h"
 
-#include <cstdlib>
-#include <fstream>
 #include <ftw.h>
-#include <sstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/types.h>
 #include <functional>
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
 class RegistryTest : public ::testing::Test {

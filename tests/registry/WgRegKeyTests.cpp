@@ -99,8 +99,11 @@ TEST_F(WgRegKeyTest, EachReaderTakesOnlyItsOwnTypeAndSize) {
     Settings(Hive::CurrentUser,
              "\"Number\"=dword:0000002a\n\"Text\"=\"hello\"\n\"Path\"=hex(2):25,00,41,00,25,00,00,00\n"
              "\"Bytes\"=hex:01,02,03\n\"NoBytes\"=hex:\n\"Short\"=hex(4):01,02\n"
-             "\"Unterminated\"=hex(1):61,00,62,00\n\"Long600\"=\"" + text600 + "\"\n"
-             "\"Long511\"=\"" + std::string(511, 'y') + "\"\n\"Long512\"=\"" + std::string(512, 'z') + "\"\n");
+             "\"Unterminated\"=hex(1):61,00,62,00\n\"Long600\"=\"" +
+                 text600 +
+                 "\"\n"
+                 "\"Long511\"=\"" +
+                 std::string(511, 'y') + "\"\n\"Long512\"=\"" + std::string(512, 'z') + "\"\n");
     WgRegKey key;
     ASSERT_EQ(key.OpenKey(HKEY_CURRENT_USER, g_szSWRegPath), 1);
 
@@ -108,7 +111,7 @@ TEST_F(WgRegKeyTest, EachReaderTakesOnlyItsOwnTypeAndSize) {
         const char* name;
         int result;
     };
-    for (const NumberCase& c : std::vector<NumberCase> {
+    for (const NumberCase& c : std::vector<NumberCase>{
              {"Number", 1}, {"Text", 0}, {"Bytes", 0}, {"Short", 0}, {"Missing", 0}, {nullptr, 0}}) {
         DWORD value = 7;
         EXPECT_EQ(key.GetValue(c.name, &value), c.result) << (c.name ? c.name : "null");
@@ -120,15 +123,15 @@ TEST_F(WgRegKeyTest, EachReaderTakesOnlyItsOwnTypeAndSize) {
         int result;
         std::string text;
     };
-    for (const TextCase& c : std::vector<TextCase> {{"Text", 1, "hello"},
-                                                    {"Path", 1, "%A%"},
-                                                    {"Unterminated", 1, "ab"},
-                                                    {"Long511", 1, std::string(511, 'y')},
-                                                    {"Long512", 0, "unchanged"},
-                                                    {"Long600", 0, "unchanged"},
-                                                    {"Number", 0, "unchanged"},
-                                                    {"Bytes", 0, "unchanged"},
-                                                    {nullptr, 0, "unchanged"}}) {
+    for (const TextCase& c : std::vector<TextCase>{{"Text", 1, "hello"},
+                                                   {"Path", 1, "%A%"},
+                                                   {"Unterminated", 1, "ab"},
+                                                   {"Long511", 1, std::string(511, 'y')},
+                                                   {"Long512", 0, "unchanged"},
+                                                   {"Long600", 0, "unchanged"},
+                                                   {"Number", 0, "unchanged"},
+                                                   {"Bytes", 0, "unchanged"},
+                                                   {nullptr, 0, "unchanged"}}) {
         std::string text = "unchanged";
         EXPECT_EQ(key.GetValue(c.name, text), c.result) << (c.name ? c.name : "null");
         EXPECT_EQ(text, c.text) << (c.name ? c.name : "null");
@@ -139,7 +142,7 @@ TEST_F(WgRegKeyTest, EachReaderTakesOnlyItsOwnTypeAndSize) {
         int result;
         std::vector<BYTE> data;
     };
-    for (const BytesCase& c : std::vector<BytesCase> {
+    for (const BytesCase& c : std::vector<BytesCase>{
              {"Bytes", 1, {1, 2, 3}}, {"NoBytes", 0, {}}, {"Text", 0, {}}, {"Missing", 0, {}}, {nullptr, 0, {}}}) {
         BYTE* data = reinterpret_cast<BYTE*>(&key);  // anything but null, to see it reset
         DWORD size = 99;
@@ -201,11 +204,11 @@ TEST_F(WgRegKeyTest, EnumerationHandsOutBuffersOnlyForRealValues) {
         DWORD type;
         std::vector<BYTE> data;
     };
-    for (const Case& c : std::vector<Case> {{0, 1, "First", REG_DWORD, {1, 0, 0, 0}},
-                                            {1, 0, "", 0, {}},
-                                            {2, 1, "Third", REG_SZ, {'x', 0, 0, 0}},
-                                            {3, 0, "", 0, {}},
-                                            {1000, 0, "", 0, {}}}) {
+    for (const Case& c : std::vector<Case>{{0, 1, "First", REG_DWORD, {1, 0, 0, 0}},
+                                           {1, 0, "", 0, {}},
+                                           {2, 1, "Third", REG_SZ, {'x', 0, 0, 0}},
+                                           {3, 0, "", 0, {}},
+                                           {1000, 0, "", 0, {}}}) {
         std::string name;
         DWORD type = 0;
         BYTE* data = reinterpret_cast<BYTE*>(&key);

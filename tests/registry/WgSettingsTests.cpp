@@ -20,20 +20,33 @@ protected:
     }
 };
 
-const std::vector<S::Dword> kMachine = {
-    S::Machine::DebugMode, S::Machine::ShowTray, S::Machine::UseZeroConfig, S::Machine::DisplayHistory,
-    S::Machine::UserCreateProfile, S::Machine::UserEditProfile, S::Machine::UserDeleteProfile,
-    S::Machine::UserExportProfile, S::Machine::UserImportProfile, S::Machine::EnableProfileManagement,
-    S::Machine::UpdateExistingProfile, S::Machine::ForceAutoProfile, S::Machine::LimitTrayFunctionalities,
-    S::Machine::DatFileReq, S::Machine::AllowModifyAutoPACSetting, S::Machine::UsePrivateProfiles,
-    S::Machine::ActiveSuppType, S::Machine::ShowFastSwitchDialog, S::Machine::Vendor, S::Machine::WModeSelect,
-    S::Machine::EnableSIM};
+const std::vector<S::Dword> kMachine = {S::Machine::DebugMode,
+                                        S::Machine::ShowTray,
+                                        S::Machine::UseZeroConfig,
+                                        S::Machine::DisplayHistory,
+                                        S::Machine::UserCreateProfile,
+                                        S::Machine::UserEditProfile,
+                                        S::Machine::UserDeleteProfile,
+                                        S::Machine::UserExportProfile,
+                                        S::Machine::UserImportProfile,
+                                        S::Machine::EnableProfileManagement,
+                                        S::Machine::UpdateExistingProfile,
+                                        S::Machine::ForceAutoProfile,
+                                        S::Machine::LimitTrayFunctionalities,
+                                        S::Machine::DatFileReq,
+                                        S::Machine::AllowModifyAutoPACSetting,
+                                        S::Machine::UsePrivateProfiles,
+                                        S::Machine::ActiveSuppType,
+                                        S::Machine::ShowFastSwitchDialog,
+                                        S::Machine::Vendor,
+                                        S::Machine::WModeSelect,
+                                        S::Machine::EnableSIM};
 const std::vector<S::Dword> kUser = {
-    S::User::InitZelvo, S::User::NoZeroConfigMsg, S::User::PACFilesExist, S::User::DisableOnLAN,
-    S::User::DatFileTimeStamp, S::User::VemoPreferences, S::User::NuboHelp, S::User::NuboExit,
-    S::User::NuboOpenZelvo, S::User::NuboTroubleshooting, S::User::NuboDisableRadio, S::User::NuboManualLogin,
-    S::User::NuboReauthenticate, S::User::NuboSelectProfile, S::User::NuboShowStatus, S::User::NuboDisableOnLAN,
-    S::User::NuboPreferences, S::User::RefreshInterval, S::User::DataDisplay, S::User::RSSIUnits,
+    S::User::InitZelvo,          S::User::NoZeroConfigMsg,     S::User::PACFilesExist,    S::User::DisableOnLAN,
+    S::User::DatFileTimeStamp,   S::User::VemoPreferences,     S::User::NuboHelp,         S::User::NuboExit,
+    S::User::NuboOpenZelvo,      S::User::NuboTroubleshooting, S::User::NuboDisableRadio, S::User::NuboManualLogin,
+    S::User::NuboReauthenticate, S::User::NuboSelectProfile,   S::User::NuboShowStatus,   S::User::NuboDisableOnLAN,
+    S::User::NuboPreferences,    S::User::RefreshInterval,     S::User::DataDisplay,      S::User::RSSIUnits,
     S::User::DebugMode};
 
 TEST_F(WgSettingsTest, AbsentKeyOrValueGivesEachDefault) {
@@ -71,8 +84,7 @@ TEST_F(WgSettingsTest, StoredNumbersAreReadUnderTheirNames) {
     for (size_t i = 0; i < kUser.size(); ++i) user += line(kUser[i].name, 0x200 + i);
     Settings(Hive::LocalMachine, machine);
     Settings(Hive::CurrentUser, user);
-    for (size_t i = 0; i < kMachine.size(); ++i)
-        EXPECT_EQ(S::MachineDword(kMachine[i]), 0x100 + i) << kMachine[i].name;
+    for (size_t i = 0; i < kMachine.size(); ++i) EXPECT_EQ(S::MachineDword(kMachine[i]), 0x100 + i) << kMachine[i].name;
     for (size_t i = 0; i < kUser.size(); ++i) EXPECT_EQ(S::UserDword(kUser[i]), 0x200 + i) << kUser[i].name;
     // A text where a number belongs counts as absent.
     Settings(Hive::CurrentUser, "\"DataDisplay\"=\"0\"\n");

@@ -60,13 +60,14 @@ TEST_F(ZelvoReg, QueryPrintsTheKeyItsValuesAndSubkeys) {
     Result all = Run({"query", "HKLM\\Software\\Test"});
     EXPECT_EQ(all.exit, 0);
     // The key is shown as the caller spelled it.
-    EXPECT_EQ(all.out, "\nHKEY_LOCAL_MACHINE\\Software\\Test\n"
-                       "    (Default)    REG_SZ    default\n"
-                       "    Number    REG_DWORD    0x1f\n"
-                       "    Text    REG_SZ    a \"b\"\n"
-                       "    Path    REG_EXPAND_SZ    %A%\n"
-                       "    Bytes    REG_BINARY    01ABFF\n"
-                       "\nHKEY_LOCAL_MACHINE\\Software\\Test\\Sub\n");
+    EXPECT_EQ(all.out,
+              "\nHKEY_LOCAL_MACHINE\\Software\\Test\n"
+              "    (Default)    REG_SZ    default\n"
+              "    Number    REG_DWORD    0x1f\n"
+              "    Text    REG_SZ    a \"b\"\n"
+              "    Path    REG_EXPAND_SZ    %A%\n"
+              "    Bytes    REG_BINARY    01ABFF\n"
+              "\nHKEY_LOCAL_MACHINE\\Software\\Test\\Sub\n");
     EXPECT_EQ(all.err, "");
 
     Result one = Run({"query", "HKEY_LOCAL_MACHINE\\SOFTWARE\\TEST", "/v", "number"});
@@ -88,7 +89,8 @@ TEST_F(ZelvoReg, AddStoresEachTypeFromItsDataForm) {
         {{"/v", "Bin", "/t", "REG_BINARY", "/d", "00ff7A"}, "    Bin    REG_BINARY    00FF7A\n"},
         {{"/v", "NoBin", "/t", "REG_BINARY"}, "    NoBin    REG_BINARY    \n"},
         {{"/v", "Text", "/d", "with spaces é"}, "    Text    REG_SZ    with spaces é\n"},
-        {{"/v", "Exp", "/t", "REG_EXPAND_SZ", "/d", "%SystemRoot%\\x"}, "    Exp    REG_EXPAND_SZ    %SystemRoot%\\x\n"},
+        {{"/v", "Exp", "/t", "REG_EXPAND_SZ", "/d", "%SystemRoot%\\x"},
+         "    Exp    REG_EXPAND_SZ    %SystemRoot%\\x\n"},
         {{"/ve", "/d", "def"}, "    (Default)    REG_SZ    def\n"},
     };
     for (const Case& c : cases) {
@@ -108,8 +110,9 @@ TEST_F(ZelvoReg, AddStoresEachTypeFromItsDataForm) {
 TEST_F(ZelvoReg, FailuresExitOneWithOneLineOfReason) {
     WriteHive(Hive::LocalMachine, "Windows Registry Editor Version 5.00\n\n[HKEY_LOCAL_MACHINE\\K]\n\"v\"=dword:1\n");
     WriteText(Root() + "/exists.reg", "x");
-    WriteText(Root() + "/bad.reg", "Windows Registry Editor Version 5.00\n\n[HKEY_LOCAL_MACHINE\\New]\n\"a\"=dword:1\n"
-                                   "\"b\"=nonsense\n");
+    WriteText(Root() + "/bad.reg",
+              "Windows Registry Editor Version 5.00\n\n[HKEY_LOCAL_MACHINE\\New]\n\"a\"=dword:1\n"
+              "\"b\"=nonsense\n");
     const std::string before = ReadText(HivePath(Hive::LocalMachine));
     struct Case {
         std::vector<std::string> args;
@@ -163,7 +166,8 @@ TEST_F(ZelvoReg, WritesToAReadOnlyOrDamagedHiveFail) {
     EXPECT_EQ(Run({"query", "HKLM\\K", "/v", "v"}).exit, 0);
     unsetenv("ZELVO_READONLY_HIVES");
 
-    WriteHive(Hive::LocalMachine, "Windows Registry Editor Version 5.00\n\n[HKEY_LOCAL_MACHINE\\K]\n\"v\"=dword:1\n\"x\"=junk\n");
+    WriteHive(Hive::LocalMachine,
+              "Windows Registry Editor Version 5.00\n\n[HKEY_LOCAL_MACHINE\\K]\n\"v\"=dword:1\n\"x\"=junk\n");
     Result damaged = Run({"add", "HKLM\\K", "/v", "w", "/t", "REG_DWORD", "/d", "1"});
     EXPECT_EQ(damaged.exit, 1);
     EXPECT_NE(damaged.err.find("problems and is not written"), std::string::npos) << damaged.err;
@@ -193,12 +197,14 @@ TEST_F(ZelvoReg, ExportDeleteImportGivesBackTheSameTree) {
     EXPECT_EQ(quoted.out, "\nHKEY_LOCAL_MACHINE\\SOFTWARE\\Test\n    Quote \"\\ me    REG_SZ    C:\\dir \"x\"\n\n");
 
     // Deletions in an import file, and overwriting an export with /y.
-    WriteText(Root() + "/remove.reg", "Windows Registry Editor Version 5.00\n\n[-HKEY_LOCAL_MACHINE\\SOFTWARE\\Test\\Sub]\n"
-                                      "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Test]\n\"Number\"=-\n");
+    WriteText(Root() + "/remove.reg",
+              "Windows Registry Editor Version 5.00\n\n[-HKEY_LOCAL_MACHINE\\SOFTWARE\\Test\\Sub]\n"
+              "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Test]\n\"Number\"=-\n");
     ExpectOk({"import", Root() + "/remove.reg"});
     ExpectOk({"export", "HKLM\\SOFTWARE\\Test", second, "/y"});
-    EXPECT_EQ(ReadText(second), "Windows Registry Editor Version 5.00\n\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Test]\n"
-                                "\"Quote \\\"\\\\ me\"=\"C:\\\\dir \\\"x\\\"\"\n\n");
+    EXPECT_EQ(ReadText(second),
+              "Windows Registry Editor Version 5.00\n\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Test]\n"
+              "\"Quote \\\"\\\\ me\"=\"C:\\\\dir \\\"x\\\"\"\n\n");
     ExpectOk({"delete", "HKLM\\SOFTWARE\\Test", "/va", "/f"});
     EXPECT_EQ(Run({"query", "HKLM\\SOFTWARE\\Test"}).out, "\nHKEY_LOCAL_MACHINE\\SOFTWARE\\Test\n\n");
 }

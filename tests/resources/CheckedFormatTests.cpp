@@ -45,25 +45,25 @@ TEST(CheckedFormat, FittingFormatsAreFilled) {
 
 TEST(CheckedFormat, UnfittingFormatsAreRefused) {
     const FormatCase cases[] = {
-        {"%s Mbps", {5.5}, false, ""},        // text for a floating value
-        {"%d", {"x"}, false, ""},             // whole number for a text
-        {"%f", {1}, false, ""},               // floating value for a whole number
+        {"%s Mbps", {5.5}, false, ""},  // text for a floating value
+        {"%d", {"x"}, false, ""},       // whole number for a text
+        {"%f", {1}, false, ""},         // floating value for a whole number
         {"%s", {7u}, false, ""},
-        {"%d", {}, false, ""},                // too few arguments
+        {"%d", {}, false, ""},  // too few arguments
         {"%d Kbps %d", {500}, false, ""},
-        {"%d", {1, 2}, false, ""},            // too many
+        {"%d", {1, 2}, false, ""},  // too many
         {"", {1}, false, ""},
-        {"%n", {1}, false, ""},               // writes memory
+        {"%n", {1}, false, ""},  // writes memory
         {"%d%n", {1}, false, ""},
         {"%p", {1}, false, ""},
-        {"%*d", {5, 1}, false, ""},           // width from the arguments
+        {"%*d", {5, 1}, false, ""},  // width from the arguments
         {"%.*f", {2, 1.0}, false, ""},
-        {"%1$s", {"a"}, false, ""},           // positional
-        {"50 %", {}, false, ""},              // lone percent at the end
-        {"%k", {1}, false, ""},               // unknown conversion
-        {"%99999d", {1}, false, ""},          // width beyond any use
+        {"%1$s", {"a"}, false, ""},   // positional
+        {"50 %", {}, false, ""},      // lone percent at the end
+        {"%k", {1}, false, ""},       // unknown conversion
+        {"%99999d", {1}, false, ""},  // width beyond any use
         {"%.99999f", {1.0}, false, ""},
-        {"%Ld", {1}, false, ""},              // length of another kind
+        {"%Ld", {1}, false, ""},  // length of another kind
         {"%hs", {"a"}, false, ""},
         {"%5%", {}, false, ""},
     };
@@ -85,11 +85,11 @@ TEST(CheckedFormat, InsertStyleTexts) {
         {"%1!5s!|%.%!", {"ab"}, true, "   ab|.!"},
         {"only %1", {"x", "unused"}, true, "only x"},
         {"%12", {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "twelve"}, true, "twelve"},
-        {"%1!d! %%", {"75"}, false, ""},   // text for a whole number
-        {"%1 dB", {-55}, false, ""},       // plain inserts are text
-        {"%2 dB", {"x"}, false, ""},       // beyond the arguments
+        {"%1!d! %%", {"75"}, false, ""},  // text for a whole number
+        {"%1 dB", {-55}, false, ""},      // plain inserts are text
+        {"%2 dB", {"x"}, false, ""},      // beyond the arguments
         {"%1!n!", {1}, false, ""},
-        {"%1!d", {1}, false, ""},          // unclosed conversion
+        {"%1!d", {1}, false, ""},  // unclosed conversion
         {"%1!*d!", {1}, false, ""},
         {"%q", {}, false, ""},
         {"100 %", {}, false, ""},
@@ -112,12 +112,12 @@ TEST_F(ResourceTest, ReplacedFormatsFallBackToBuiltInTexts) {
         std::initializer_list<FormatArg> args;
         const char* expected;
     } cases[] = {
-        {23, {5.5}, "5.5 Mbps"},                       // OEM text "%s Mbps" does not fit
-        {25, {500}, "500 Kbps"},                       // OEM text has one conversion too many
-        {38, {20.0}, "20 mW (AP Setting)"},            // OEM text asks for %n
-        {39, {20.0}, "20 mW"},                         // OEM text takes its width from the arguments
-        {5186, {2.437}, "2.44 GHz (OEM)"},             // OEM text fits and is used
-        {2197, {"wlan0"}, "OEM disabled on wlan0"},    // the same for a program text
+        {23, {5.5}, "5.5 Mbps"},                     // OEM text "%s Mbps" does not fit
+        {25, {500}, "500 Kbps"},                     // OEM text has one conversion too many
+        {38, {20.0}, "20 mW (AP Setting)"},          // OEM text asks for %n
+        {39, {20.0}, "20 mW"},                       // OEM text takes its width from the arguments
+        {5186, {2.437}, "2.44 GHz (OEM)"},           // OEM text fits and is used
+        {2197, {"wlan0"}, "OEM disabled on wlan0"},  // the same for a program text
         {2199, {"wlan0"}, "The RF signals for the following network card(s) have been successfully enabled: \nwlan0"},
     };
     for (const auto& c : cases) {
@@ -135,7 +135,7 @@ TEST_F(ResourceTest, ReplacedFormatsFallBackToBuiltInTexts) {
 
     // Insert-style program texts are checked the same way.
     EXPECT_EQ(chain.FormatInserts(2191, {"-55"}), "-55 dB");
-    EXPECT_EQ(chain.FormatInserts(2193, {75}), "75 %");  // OEM "%1 %%" would take text
+    EXPECT_EQ(chain.FormatInserts(2193, {75}), "75 %");    // OEM "%1 %%" would take text
     EXPECT_EQ(chain.FormatInserts(2193, {"75"}), "75 %");  // and does when given text
 }
 

@@ -12,8 +12,8 @@ namespace {
 
 TEST(WgHelperLocale, CandidatesInSearchOrder) {
     EXPECT_EQ(WgHelper::LocaleCandidates(1031, "zelgui", "/s"),
-              (std::vector<std::string>{"/s/1031/zelguiloc.so", "/s/7/zelguiloc.so", "/s/zelguiloc1031.so", "/s/zelguiloc7.so",
-                                        "/s/zelguiloc.so"}));
+              (std::vector<std::string>{"/s/1031/zelguiloc.so", "/s/7/zelguiloc.so", "/s/zelguiloc1031.so",
+                                        "/s/zelguiloc7.so", "/s/zelguiloc.so"}));
     EXPECT_EQ(WgHelper::LocaleCandidates(3082, "Zelvo", "/a b")[3], "/a b/Zelvoloc10.so");
 }
 
@@ -25,7 +25,9 @@ TEST_F(ResourceTest, FirstLoadableCandidateWins) {
         std::vector<std::string> files;  // "!" in front: a file that is not a library
         const char* expected;            // relative to the case's folder; empty: none loads
     } cases[] = {
-        {1031, {"1031/zelguiloc.so", "7/zelguiloc.so", "zelguiloc1031.so", "zelguiloc7.so", "zelguiloc.so"}, "1031/zelguiloc.so"},
+        {1031,
+         {"1031/zelguiloc.so", "7/zelguiloc.so", "zelguiloc1031.so", "zelguiloc7.so", "zelguiloc.so"},
+         "1031/zelguiloc.so"},
         {1031, {"7/zelguiloc.so", "zelguiloc7.so", "zelguiloc.so"}, "7/zelguiloc.so"},
         {1031, {"zelguiloc1031.so", "zelguiloc7.so"}, "zelguiloc1031.so"},
         {1033, {"zelguiloc9.so", "zelguiloc.so"}, "zelguiloc9.so"},  // no 1033 or 9 folder, no zelguiloc1033.so
@@ -42,10 +44,8 @@ TEST_F(ResourceTest, FirstLoadableCandidateWins) {
             bool junk = file[0] == '!';
             if (junk) file.erase(0, 1);
             fs::create_directories((dir / file).parent_path());
-            if (junk)
-                std::ofstream(dir / file) << "not a library";
-            else
-                fs::copy_file(library, dir / file);
+            if (junk) std::ofstream(dir / file) << "not a library";
+            else fs::copy_file(library, dir / file);
         }
         ResourceLibrary* loaded = WgHelper::LoadLocaleDependentDll(c.language, "zelgui", dir.c_str());
         if (*c.expected == '\0') {
@@ -71,8 +71,8 @@ TEST_F(ResourceTest, LocaleSearchRefusesWhatItCannotUse) {
 TEST_F(ResourceTest, GermanLibraryTranslatesMainWindowAndStatusPage) {
     WmResources::Register();
     ResourceChain& chain = ResourceChain::Instance();
-    const unsigned ids[] = {115, 116, 117, 118, 139, 140, 141, 142, 2204, 2350, 2351, 2352, 2353, 2354,
-                            2355, 2356, 2357, 2358, 2359, 2360, 2361, 26, 31, 52, 62};
+    const unsigned ids[] = {115,  116,  117,  118,  139,  140,  141,  142,  2204, 2350, 2351, 2352, 2353,
+                            2354, 2355, 2356, 2357, 2358, 2359, 2360, 2361, 26,   31,   52,   62};
     std::map<unsigned, QString> english;
     for (unsigned id : ids) english[id] = chain.LoadString(id);
 
@@ -88,7 +88,8 @@ TEST_F(ResourceTest, GermanLibraryTranslatesMainWindowAndStatusPage) {
     EXPECT_EQ(chain.LoadString(2350), "Aktueller Status");
     EXPECT_EQ(chain.LoadString(2356), QString::fromUtf8("Signalstärke:"));
     EXPECT_EQ(chain.LoadString(112), "oemres");
-    EXPECT_EQ(chain.LoadString(2519), "Select the software application to control your wireless device");  // not translated
+    EXPECT_EQ(chain.LoadString(2519),
+              "Select the software application to control your wireless device");  // not translated
 
     ResourceMenu bar;
     ASSERT_TRUE(chain.LoadMenu(129, bar));
@@ -111,10 +112,8 @@ public:
     }
     ~EnvironmentGuard() {
         for (const auto& [name, value] : m_saved) {
-            if (value)
-                setenv(name.c_str(), value->c_str(), 1);
-            else
-                unsetenv(name.c_str());
+            if (value) setenv(name.c_str(), value->c_str(), 1);
+            else unsetenv(name.c_str());
         }
     }
     static constexpr const char* kNames[] = {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"};
@@ -162,8 +161,8 @@ TEST(WgHelperLocale, DetectLanguageFromTheUsersLocale) {
         for (int i = 0; i < 4; ++i)
             if (values[i]) setenv(EnvironmentGuard::kNames[i], values[i], 1);
         EXPECT_EQ(WgHelper::DetectLanguage(), c.expected)
-            << (c.language ? c.language : "-") << " " << (c.all ? c.all : "-") << " " << (c.messages ? c.messages : "-") << " "
-            << (c.lang ? c.lang : "-");
+            << (c.language ? c.language : "-") << " " << (c.all ? c.all : "-") << " " << (c.messages ? c.messages : "-")
+            << " " << (c.lang ? c.lang : "-");
     }
 }
 

@@ -22,9 +22,9 @@ TEST_F(ResourceTest, LookupFollowsOemProgramLibraryOrder) {
     ASSERT_TRUE(chain.SetCurrent(oem));
 
     // Each text comes from the first library that has it.
-    EXPECT_EQ(Text(8100), "Zelvo");                  // OEM only
-    EXPECT_EQ(Text(115), " - Current Profile: ");    // program
-    EXPECT_EQ(Text(26), "No Link");                  // library
+    EXPECT_EQ(Text(8100), "Zelvo");                // OEM only
+    EXPECT_EQ(Text(115), " - Current Profile: ");  // program
+    EXPECT_EQ(Text(26), "No Link");                // library
     QString missing = "untouched";
     EXPECT_FALSE(chain.FindString(65000, missing));  // nowhere
     EXPECT_EQ(missing, "untouched");
@@ -72,11 +72,8 @@ TEST_F(ResourceTest, RanksOrderLibrariesWhateverTheLoadOrder) {
         unsigned id;
         const char* text;
     } cases[] = {
-        {9001, "oem 9001"},
-        {9002, "locale 9002"},
-        {9003, "library 9003"},
-        {115, "OEM profile: "},
-        {2350, "Current Status"},
+        {9001, "oem 9001"},     {9002, "locale 9002"},    {9003, "library 9003"},
+        {115, "OEM profile: "}, {2350, "Current Status"},
     };
     for (const auto& c : cases) EXPECT_EQ(Text(c.id), QString::fromUtf8(c.text)) << c.id;
 
@@ -90,9 +87,9 @@ TEST_F(ResourceTest, BrokenLibrariesAreRefused) {
     std::filesystem::path notLibrary = std::filesystem::path(m_root) / "oemres.so";
     { std::ofstream(notLibrary) << "not a shared object"; }
     const std::string cases[] = {
-        notLibrary.string(),                       // not a shared object
-        m_root + "/missing.so",                    // absent
-        BinDir() + "/libzelplatform.so",           // a library, but without resources
+        notLibrary.string(),              // not a shared object
+        m_root + "/missing.so",           // absent
+        BinDir() + "/libzelplatform.so",  // a library, but without resources
     };
     for (const std::string& path : cases) {
         std::string error;
@@ -119,7 +116,19 @@ TEST_F(ResourceTest, MalformedTablesAreRefused) {
     static const ZelResImage emptyIcon[] = {{5, 16, 16, png, 0}};
 
     auto module = [](auto change) {
-        ZelResourceModule m{ZEL_RESOURCE_MAGIC, ZEL_RESOURCE_VERSION, "t", ZEL_RANK_OEM, 0, sorted, 2, nullptr, 0, nullptr, 0, nullptr, 0};
+        ZelResourceModule m{ZEL_RESOURCE_MAGIC,
+                            ZEL_RESOURCE_VERSION,
+                            "t",
+                            ZEL_RANK_OEM,
+                            0,
+                            sorted,
+                            2,
+                            nullptr,
+                            0,
+                            nullptr,
+                            0,
+                            nullptr,
+                            0};
         change(m);
         return m;
     };
@@ -135,13 +144,37 @@ TEST_F(ResourceTest, MalformedTablesAreRefused) {
         {"no name", module([](ZelResourceModule& m) { m.name = nullptr; }), false},
         {"strings unsorted", module([](ZelResourceModule& m) { m.strings = unsorted; }), false},
         {"string twice", module([](ZelResourceModule& m) { m.strings = twice; }), false},
-        {"string without text", module([](ZelResourceModule& m) { m.strings = noText; m.stringCount = 1; }), false},
+        {"string without text", module([](ZelResourceModule& m) {
+             m.strings = noText;
+             m.stringCount = 1;
+         }),
+         false},
         {"count without table", module([](ZelResourceModule& m) { m.strings = nullptr; }), false},
-        {"popup not closed", module([](ZelResourceModule& m) { m.menus = openMenu; m.menuCount = 1; }), false},
-        {"end without popup", module([](ZelResourceModule& m) { m.menus = strayMenu; m.menuCount = 1; }), false},
-        {"command without text", module([](ZelResourceModule& m) { m.menus = untitledMenu; m.menuCount = 1; }), false},
-        {"icon sizes unsorted", module([](ZelResourceModule& m) { m.icons = unsortedIcons; m.iconCount = 2; }), false},
-        {"empty picture", module([](ZelResourceModule& m) { m.bitmaps = emptyIcon; m.bitmapCount = 1; }), false},
+        {"popup not closed", module([](ZelResourceModule& m) {
+             m.menus = openMenu;
+             m.menuCount = 1;
+         }),
+         false},
+        {"end without popup", module([](ZelResourceModule& m) {
+             m.menus = strayMenu;
+             m.menuCount = 1;
+         }),
+         false},
+        {"command without text", module([](ZelResourceModule& m) {
+             m.menus = untitledMenu;
+             m.menuCount = 1;
+         }),
+         false},
+        {"icon sizes unsorted", module([](ZelResourceModule& m) {
+             m.icons = unsortedIcons;
+             m.iconCount = 2;
+         }),
+         false},
+        {"empty picture", module([](ZelResourceModule& m) {
+             m.bitmaps = emptyIcon;
+             m.bitmapCount = 1;
+         }),
+         false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ResourceLibrary::Validate(&c.module), c.valid) << c.what;
@@ -205,11 +238,19 @@ TEST_F(ResourceTest, ProgramMenusHoldTheirItems) {
     }
     EXPECT_EQ(bar.Popup(3), nullptr);
     ExpectItems(bar.Popup(0)->items,
-                {{CMD, 32771, "Enable &Radio"}, {CMD, 32772, "Enable &Tray Icon"}, {SEP, 0, ""}, {CMD, 32775, "Manual &Login"},
-                 {SEP, 0, ""}, {CMD, 32777, "Rea&uthenticate"}, {SEP, 0, ""}, {CMD, 32779, "E&xit"}},
+                {{CMD, 32771, "Enable &Radio"},
+                 {CMD, 32772, "Enable &Tray Icon"},
+                 {SEP, 0, ""},
+                 {CMD, 32775, "Manual &Login"},
+                 {SEP, 0, ""},
+                 {CMD, 32777, "Rea&uthenticate"},
+                 {SEP, 0, ""},
+                 {CMD, 32779, "E&xit"}},
                 "Action");
     ExpectItems(bar.Popup(1)->items,
-                {{CMD, 32780, "&Display Settings..."}, {CMD, 33303, "&Scan List Settings..."}, {CMD, 33304, "Select &Client Software..."}},
+                {{CMD, 32780, "&Display Settings..."},
+                 {CMD, 33303, "&Scan List Settings..."},
+                 {CMD, 33304, "Select &Client Software..."}},
                 "Options");
     ExpectItems(bar.Popup(2)->items, {{CMD, 32784, "&About %s"}}, "Help");
 
@@ -217,9 +258,19 @@ TEST_F(ResourceTest, ProgramMenusHoldTheirItems) {
     ASSERT_TRUE(ResourceChain::Instance().LoadMenu(149, tray));
     ASSERT_NE(tray.Popup(0), nullptr);
     ExpectItems(tray.Popup(0)->items,
-                {{CMD, 32776, "E&xit"}, {SEP, 0, ""}, {CMD, 32778, "&Open %s..."}, {SEP, 0, ""}, {CMD, 32781, "&Preferences..."},
-                 {SEP, 0, ""}, {CMD, 32771, "Enable &Radio"}, {CMD, 32775, "Manual &Login"}, {CMD, 32777, "Rea&uthenticate"},
-                 {SEP, 0, ""}, {CMD, 32785, "Show Connection Status"}, {SEP, 0, ""}, {CMD, 33305, "Disable WLAN if LAN is Connected"}},
+                {{CMD, 32776, "E&xit"},
+                 {SEP, 0, ""},
+                 {CMD, 32778, "&Open %s..."},
+                 {SEP, 0, ""},
+                 {CMD, 32781, "&Preferences..."},
+                 {SEP, 0, ""},
+                 {CMD, 32771, "Enable &Radio"},
+                 {CMD, 32775, "Manual &Login"},
+                 {CMD, 32777, "Rea&uthenticate"},
+                 {SEP, 0, ""},
+                 {CMD, 32785, "Show Connection Status"},
+                 {SEP, 0, ""},
+                 {CMD, 33305, "Disable WLAN if LAN is Connected"}},
                 "tray");
     EXPECT_FALSE(ResourceChain::Instance().LoadMenu(130, tray));
 
@@ -266,8 +317,8 @@ TEST_F(ResourceTest, IconsAndBitmapsByNumber) {
     ResourceLibrary* oem = Load(BinDir() + "/oemres.so");
     ASSERT_NE(oem, nullptr);
 
-    const unsigned trayIcons[] = {8052, 8053, 8054, 8055, 8056, 8057, 8058, 8060, 8061, 8062, 8063, 8064,
-                                  8065, 8066, 8067, 8068, 8069, 8070, 8071, 8072, 8073};
+    const unsigned trayIcons[] = {8052, 8053, 8054, 8055, 8056, 8057, 8058, 8060, 8061, 8062, 8063,
+                                  8064, 8065, 8066, 8067, 8068, 8069, 8070, 8071, 8072, 8073};
     for (unsigned id : trayIcons) {
         for (int size : {16, 22, 32}) {
             QImage image = chain.LoadIconImage(id, size);
@@ -286,7 +337,7 @@ TEST_F(ResourceTest, IconsAndBitmapsByNumber) {
     EXPECT_FALSE(window.isNull());
     EXPECT_GE(window.availableSizes().size(), 3);
     EXPECT_EQ(chain.LoadIconPixmap(8050, 16).size(), QSize(16, 16));
-    EXPECT_FALSE(chain.LoadBitmapImage(199).isNull());   // program's logo
+    EXPECT_FALSE(chain.LoadBitmapImage(199).isNull());                                                // program's logo
     for (unsigned id = 167; id <= 178; ++id) EXPECT_FALSE(chain.LoadBitmapImage(id).isNull()) << id;  // band badges
     for (unsigned id : {151u, 153u, 154u, 155u, 157u, 158u, 161u, 162u, 165u, 1174u})
         EXPECT_EQ(chain.LoadIconImage(id, 16).size(), QSize(16, 16)) << id;

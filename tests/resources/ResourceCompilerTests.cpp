@@ -90,10 +90,10 @@ TEST_F(ResourceCompiler, BadSourcesAreReportedWithTheirLine) {
 TEST_F(ResourceCompiler, BadCommandLinesShowUsage) {
     std::string source = Write("s.strings", "1 \"a\"\n");
     const std::string cases[] = {
-        "--output " + Output() + " --name t " + source,                 // no rank
-        "--output " + Output() + " --name t --rank best " + source,     // unknown rank
-        "--name t --rank oem " + source,                                 // no output
-        Compile(source) + " --language 70000",                           // not a language number
+        "--output " + Output() + " --name t " + source,              // no rank
+        "--output " + Output() + " --name t --rank best " + source,  // unknown rank
+        "--name t --rank oem " + source,                             // no output
+        Compile(source) + " --language 70000",                       // not a language number
         Compile(source) + " --verbose",
     };
     for (const std::string& arguments : cases) {
@@ -111,9 +111,12 @@ TEST_F(ResourceCompiler, TextsAreWrittenAsCLiterals) {
     all << in.rdbuf();
     const std::string text = all.str();
     const char* expected[] = {
-        "{1u, \"Gr\\303\\266\\303\\237e 1\"}",                                // UTF-8 kept byte for byte
-        "{2u, \"tab\\011here \\\"quoted\\\" back\\\\slash\\nline\"}",           // sorted by number
-        "{2u, 0u, \"P\"}", "{0u, 3u, \"&Go\"}", "{1u, 0u, nullptr}", "{3u, 0u, nullptr}",
+        "{1u, \"Gr\\303\\266\\303\\237e 1\"}",                         // UTF-8 kept byte for byte
+        "{2u, \"tab\\011here \\\"quoted\\\" back\\\\slash\\nline\"}",  // sorted by number
+        "{2u, 0u, \"P\"}",
+        "{0u, 3u, \"&Go\"}",
+        "{1u, 0u, nullptr}",
+        "{3u, 0u, nullptr}",
         "{7u, kMenu0, 4u}",
         "\"t\", 0u, 1031u",
         "ZelResourceModuleGet",

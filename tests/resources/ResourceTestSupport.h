@@ -34,7 +34,9 @@ protected:
 
     // The folder of the test program, where the build puts the real resource libraries.
     static std::string BinDir() { return std::filesystem::read_symlink("/proc/self/exe").parent_path().string(); }
-    static std::string Fixture(const std::string& name) { return std::string(ZELVO_TEST_FIXTURES) + "/" + name + ".so"; }
+    static std::string Fixture(const std::string& name) {
+        return std::string(ZELVO_TEST_FIXTURES) + "/" + name + ".so";
+    }
 
     ResourceLibrary* Load(const std::string& path) {
         std::string error;

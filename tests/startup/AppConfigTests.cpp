@@ -2,8 +2,8 @@
 #include "wmapp/app/WmAppConfig.h"
 
 #include "platform/WindowMessage.h"
-#include "wmapp/window/WmAppPropSheet.h"
 #include "wmapp/app/WmTrace.h"
+#include "wmapp/window/WmAppPropSheet.h"
 #include "zelcore/WcAdapterConfig.h"
 #include "zelcore/WcProfile.h"
 #include "zelcore/WcProfileManager.h"
@@ -14,15 +14,15 @@
 
 #include "StartupTestSupport.h"
 
-#include <map>
 #include <sys/stat.h>
 #include <utime.h>
+#include <map>
 
 namespace {
 
 std::string Adapter(const std::string& id, const std::string& name, const std::string& mac, bool enabled = true) {
-    return "{\"id\":\"" + id + "\",\"name\":\"" + name + "\",\"mac\":\"" + mac + "\",\"enabled\":" +
-           (enabled ? "true" : "false") + "}";
+    return "{\"id\":\"" + id + "\",\"name\":\"" + name + "\",\"mac\":\"" + mac +
+           "\",\"enabled\":" + (enabled ? "true" : "false") + "}";
 }
 
 std::string World(const std::vector<std::string>& adapters) {
@@ -35,7 +35,8 @@ class AppConfigTest : public ::testing::Test {
 protected:
     void SetUp() override {
         std::filesystem::create_directories(root / "app");
-        std::filesystem::create_symlink(std::string(ZELVO_TEST_BIN_DIR) + "/libzelcoreU.so", root / "app/libzelcoreU.so");
+        std::filesystem::create_symlink(std::string(ZELVO_TEST_BIN_DIR) + "/libzelcoreU.so",
+                                        root / "app/libzelcoreU.so");
         setenv("ZELVO_APPDIR", (root / "app").c_str(), 1);
         SetTraceMode(1);
     }
@@ -82,7 +83,8 @@ protected:
 };
 
 TEST_F(AppConfigTest, InitTracesEachStepAndChoosesTheFirstUsableAdapter) {
-    Open(World({Adapter("wlan0", "First", "00-40-96-00-00-01", false), Adapter("wlan1", "Second", "00-40-96-00-00-02")}));
+    Open(World(
+        {Adapter("wlan0", "First", "00-40-96-00-00-01", false), Adapter("wlan1", "Second", "00-40-96-00-00-02")}));
     EXPECT_TRUE(config->Init());
     EXPECT_EQ(AdapterName(), "Second");
     EXPECT_EQ(config->AdapterName(), "Second");
@@ -112,7 +114,9 @@ TEST_F(AppConfigTest, AdapterChoice) {
         std::string indexLine;  // empty: no usable adapter was traced
     };
     const Case cases[] = {
-        {{Adapter("a", "A", "02-00-00-00-00-01"), Adapter("b", "B", "02-00-00-00-00-02")}, "A", "Got WcAdapter, using index: 0"},
+        {{Adapter("a", "A", "02-00-00-00-00-01"), Adapter("b", "B", "02-00-00-00-00-02")},
+         "A",
+         "Got WcAdapter, using index: 0"},
         // Only disabled adapters: the first is still held.
         {{Adapter("a", "A", "02-00-00-00-00-01", false), Adapter("b", "B", "02-00-00-00-00-02", false)}, "A", ""},
         {{}, "", ""},
@@ -143,15 +147,26 @@ TEST_F(AppConfigTest, InstallOptions) {
         std::map<int, DWORD> expected;  // indexes not named keep their defaults
         DWORD vendor;
     };
-    const std::map<int, DWORD> defaults = {{0, 1}, {1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {6, 1}, {7, 0},
+    const std::map<int, DWORD> defaults = {{0, 1}, {1, 1}, {2, 1},  {3, 1},  {4, 1},  {5, 1},  {6, 1},  {7, 0},
                                            {8, 0}, {9, 0}, {10, 1}, {11, 0}, {12, 0}, {13, 0}, {14, 0}, {-1, 0}};
     const Case cases[] = {
         {{}, {}, {}, 0},
-        {{{"EnableProfileManagement", 0}, {"UserCreateProfile", 1}}, {}, {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {6, 1}}, 0},
+        {{{"EnableProfileManagement", 0}, {"UserCreateProfile", 1}},
+         {},
+         {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {6, 1}},
+         0},
         // The AND is bitwise on the stored numbers.
-        {{{"EnableProfileManagement", 6}, {"UserEditProfile", 3}, {"UserDeleteProfile", 4}}, {}, {{0, 0}, {1, 2}, {2, 4}, {3, 0}, {4, 0}, {5, 6}}, 0},
-        {{{"ForceAutoProfile", 1}, {"LimitTrayFunctionalities", 1}, {"DatFileReq", 1}, {"AllowModifyAutoPACSetting", 0},
-          {"UsePrivateProfiles", 1}, {"UpdateExistingProfile", 0}, {"Vendor", 3}},
+        {{{"EnableProfileManagement", 6}, {"UserEditProfile", 3}, {"UserDeleteProfile", 4}},
+         {},
+         {{0, 0}, {1, 2}, {2, 4}, {3, 0}, {4, 0}, {5, 6}},
+         0},
+        {{{"ForceAutoProfile", 1},
+          {"LimitTrayFunctionalities", 1},
+          {"DatFileReq", 1},
+          {"AllowModifyAutoPACSetting", 0},
+          {"UsePrivateProfiles", 1},
+          {"UpdateExistingProfile", 0},
+          {"Vendor", 3}},
          {{"PACFilesExist", 1}, {"DisableOnLAN", 1}},
          {{6, 0}, {7, 1}, {8, 1}, {9, 1}, {10, 0}, {11, 1}, {12, 1}, {13, 1}},
          3},
@@ -176,7 +191,8 @@ TEST_F(AppConfigTest, DisableOnLanIsKeptAndStored) {
     WmAppConfig options(nullptr);
     EXPECT_EQ(options.SetDisableOnLAN(1), 1u);
     EXPECT_EQ(options.GetInstallOption(13), 1u);
-    EXPECT_NE(ReadFile(root / "registry/HKEY_CURRENT_USER.reg").find("\"DisableOnLAN\"=dword:00000001"), std::string::npos);
+    EXPECT_NE(ReadFile(root / "registry/HKEY_CURRENT_USER.reg").find("\"DisableOnLAN\"=dword:00000001"),
+              std::string::npos);
     EXPECT_EQ(WmAppConfig(nullptr).GetInstallOption(13), 1u);
 }
 
@@ -196,10 +212,13 @@ TEST_F(AppConfigTest, AdministratorFileCountsOnlyWhenRequired) {
     WmAppConfig options(nullptr);
     EXPECT_FALSE(options.IsAdminConfigChanged());  // no file
     // First look for this user: the key is made and marked.
-    EXPECT_NE(ReadFile(root / "registry/HKEY_CURRENT_USER.reg").find("\"InitZelvo\"=dword:00000001"), std::string::npos);
+    EXPECT_NE(ReadFile(root / "registry/HKEY_CURRENT_USER.reg").find("\"InitZelvo\"=dword:00000001"),
+              std::string::npos);
 
     WriteFile(file, "x");
-    struct utimbuf times {1000000, 1000000};
+    struct utimbuf times {
+        1000000, 1000000
+    };
     ASSERT_EQ(::utime(file.c_str(), &times), 0);
     EXPECT_TRUE(options.IsAdminConfigChanged());
     options.StoreAdminConfigTimestamp();
@@ -225,14 +244,17 @@ TEST_F(AppConfigTest, NotificationWithBothFlagsIsARemovalOnly) {
 
     EXPECT_EQ(config->OnAdapterEvent(WC_NOTIFY_ADAPTER_INSERT, nullptr), 0u);
     EXPECT_TRUE(SpinUntil([] { return WmAppConfig::Adapter() != nullptr && WmAppConfig::Monitor() != nullptr; }, 5000));
-    EXPECT_TRUE(SpinUntil([&] { return Contains(Trace(), "WmAppPropSheet::OnUpdatePage() - Zero Config will be checked again "); }));
-    EXPECT_TRUE(InOrder(Trace(), {"WmAppConfig: EVENT: WC_NOTIFY_ADAPTER_INSERT", "Found 1 no of Adapters",
-                                  "Got WcAdapter, using index: 0", "Got WcAdapterConfig", "WmAppPropSheet::OnProfilesChanged()",
-                                  "WmAppPropSheet::OnUpdatePage() - Zero Config will be checked again "}));
+    EXPECT_TRUE(SpinUntil(
+        [&] { return Contains(Trace(), "WmAppPropSheet::OnUpdatePage() - Zero Config will be checked again "); }));
+    EXPECT_TRUE(
+        InOrder(Trace(), {"WmAppConfig: EVENT: WC_NOTIFY_ADAPTER_INSERT", "Found 1 no of Adapters",
+                          "Got WcAdapter, using index: 0", "Got WcAdapterConfig", "WmAppPropSheet::OnProfilesChanged()",
+                          "WmAppPropSheet::OnUpdatePage() - Zero Config will be checked again "}));
 }
 
 TEST_F(AppConfigTest, StatusEventsOfTheChosenAdapterReachTheWindow) {
-    OpenWithWindow(World({Adapter("wlan0", "Main", "02-00-00-00-00-01"), Adapter("wlan1", "Other", "02-00-00-00-00-02")}));
+    OpenWithWindow(
+        World({Adapter("wlan0", "Main", "02-00-00-00-00-01"), Adapter("wlan1", "Other", "02-00-00-00-00-02")}));
     config->Init();
     WcAdapter* chosen = WmAppConfig::Adapter();
     ASSERT_NE(chosen, nullptr);
@@ -246,13 +268,16 @@ TEST_F(AppConfigTest, StatusEventsOfTheChosenAdapterReachTheWindow) {
     config->OnStatusEvent(3, 0, nullptr, chosen);
     other->Release();
 
-    EXPECT_EQ(window->EventTexts(), (QStringList{QStringLiteral("Unknown: odd"), QStringLiteral("WC_ASSOCIATE_STATUS_CONNECTED"),
-                                                 QStringLiteral("WC_AUTH_STATUS_FAILED: The pre-shared key does not match"),
-                                                 QStringLiteral("Unknown")}));
-    EXPECT_TRUE(InOrder(Trace(), {"WmApp: Adapter Event: Unknown, ExtraInfo: odd, Adapter: Main",
-                                  "WmApp: Adapter Event: WC_ASSOCIATE_STATUS_CONNECTED, ExtraInfo: , Adapter: Main",
-                                  "WmApp: Adapter Event: WC_AUTH_STATUS_FAILED, ExtraInfo: The pre-shared key does not match, Adapter: Main",
-                                  "WmApp: Adapter Event: WC_ASSOCIATE_STATUS_CONNECTED, ExtraInfo: elsewhere, Adapter: Other"}));
+    EXPECT_EQ(window->EventTexts(),
+              (QStringList{QStringLiteral("Unknown: odd"), QStringLiteral("WC_ASSOCIATE_STATUS_CONNECTED"),
+                           QStringLiteral("WC_AUTH_STATUS_FAILED: The pre-shared key does not match"),
+                           QStringLiteral("Unknown")}));
+    EXPECT_TRUE(InOrder(
+        Trace(),
+        {"WmApp: Adapter Event: Unknown, ExtraInfo: odd, Adapter: Main",
+         "WmApp: Adapter Event: WC_ASSOCIATE_STATUS_CONNECTED, ExtraInfo: , Adapter: Main",
+         "WmApp: Adapter Event: WC_AUTH_STATUS_FAILED, ExtraInfo: The pre-shared key does not match, Adapter: Main",
+         "WmApp: Adapter Event: WC_ASSOCIATE_STATUS_CONNECTED, ExtraInfo: elsewhere, Adapter: Other"}));
     // An unknown type has its own line, written without a line end.
     const std::string file = ReadFile(root / "Zelvo.txt");
     const size_t unknown = file.find("Unknown Adapter Status Event Type");
@@ -273,7 +298,8 @@ TEST_F(AppConfigTest, ProfileStoreChangeReselectsAfterTheEventWasHandled) {
     int found = 0;
     for (const auto& line : Trace()) found += line == "Found 1 no of Adapters";
     EXPECT_EQ(found, 1);
-    EXPECT_TRUE(SpinUntil([&] { return Contains(Trace(), "WmAppPropSheet::OnUpdatePage() - Zero Config will be checked again "); }));
+    EXPECT_TRUE(SpinUntil(
+        [&] { return Contains(Trace(), "WmAppPropSheet::OnUpdatePage() - Zero Config will be checked again "); }));
     found = 0;
     for (const auto& line : Trace()) found += line == "Found 1 no of Adapters";
     EXPECT_EQ(found, 2);
@@ -307,9 +333,10 @@ TEST_F(AppConfigTest, WrappersTraceTheirFailures) {
     EXPECT_FALSE(config->ClearCachedCredentials(a, nullptr));
     EXPECT_FALSE(config->GetActiveProfile(a, nullptr));
     EXPECT_TRUE(config->IsDriverUp(a));
-    EXPECT_EQ(Trace(), (std::vector<std::string>{"Failed GetName()", "Failed GetRadioState()", "Failed GetActiveProfileName()",
-                                                 "Failed SetActiveProfile(). Profile Null",
-                                                 "Failed ClearCachedCredentials(). Profile Null"}));
+    EXPECT_EQ(Trace(),
+              (std::vector<std::string>{"Failed GetName()", "Failed GetRadioState()", "Failed GetActiveProfileName()",
+                                        "Failed SetActiveProfile(). Profile Null",
+                                        "Failed ClearCachedCredentials(). Profile Null"}));
 }
 
 TEST_F(AppConfigTest, ActiveProfileIndex) {

@@ -27,7 +27,8 @@ TEST(WmEventNames, StatusNamesAndUnknowns) {
         {128, 0, "Unknown"},
         {8, 0xFFFFFFFFu, "Unknown"},
     };
-    for (const Case& c : cases) EXPECT_STREQ(WmEventNames::StatusName(c.type, c.status), c.name) << c.type << "/" << c.status;
+    for (const Case& c : cases)
+        EXPECT_STREQ(WmEventNames::StatusName(c.type, c.status), c.name) << c.type << "/" << c.status;
     for (uint32_t type : {1u, 2u, 4u, 8u, 16u, 32u, 64u}) EXPECT_TRUE(WmEventNames::IsKnownType(type)) << type;
     for (uint32_t type : {0u, 3u, 5u, 128u}) EXPECT_FALSE(WmEventNames::IsKnownType(type)) << type;
 }
@@ -36,7 +37,8 @@ TEST(WmEventNames, AdapterStates) {
     EXPECT_STREQ(WmEventNames::AdapterStateName(101), "WC_ADAPTER_STATE_REMOVED");
     EXPECT_STREQ(WmEventNames::AdapterStateName(505), "WC_ADAPTER_STATE_AUTH_TIMEOUT");
     EXPECT_STREQ(WmEventNames::AdapterStateName(901), "WC_ADAPTER_STATE_DHCP_SUCCESS");
-    for (uint32_t state : {0u, 100u, 506u, 706u, 902u}) EXPECT_EQ(WmEventNames::AdapterStateName(state), nullptr) << state;
+    for (uint32_t state : {0u, 100u, 506u, 706u, 902u})
+        EXPECT_EQ(WmEventNames::AdapterStateName(state), nullptr) << state;
 }
 
 TEST(WmEventNames, HistoryTextNeverTakesANullText) {

@@ -31,7 +31,7 @@ TEST(WmEventRelay, ASenderWaitsUntilTheWindowTookItsTextAndOrderHolds) {
     WmEventRelay relay;
     TextWindow window;
     relay.SetTarget(&window);
-    std::atomic<int> sent {0};
+    std::atomic<int> sent{0};
     std::thread sender([&] {
         for (const char* text : {"one", "two", "three"}) {
             relay.SendText(kEventMessage, text);
@@ -62,7 +62,7 @@ TEST(WmEventRelay, NoWaitLetsAWaitingSenderGoAndItsTextStillArrives) {
     WmEventRelay relay;
     TextWindow window;
     relay.SetTarget(&window);
-    std::atomic<bool> returned {false};
+    std::atomic<bool> returned{false};
     std::thread sender([&] {
         relay.SendText(kEventMessage, "in flight");
         returned = true;
@@ -73,7 +73,8 @@ TEST(WmEventRelay, NoWaitLetsAWaitingSenderGoAndItsTextStillArrives) {
     {
         WmEventRelay::NoWait noWait(relay);
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (!returned && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        while (!returned && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         EXPECT_TRUE(returned);
         sender.join();
         // While it lasts, senders do not wait at all.
@@ -89,7 +90,7 @@ TEST(WmEventRelay, AForgottenWindowReleasesSendersAndGetsNothingMore) {
     WmEventRelay relay;
     auto window = std::make_unique<TextWindow>();
     relay.SetTarget(window.get());
-    std::atomic<bool> returned {false};
+    std::atomic<bool> returned{false};
     std::thread sender([&] {
         relay.SendText(kEventMessage, "late");
         returned = true;

@@ -48,7 +48,8 @@ TEST_F(MainWindowTest, KeepsEventTextsAndAnswersItsMessages) {
     WmAppPropSheet sheet(QStringLiteral("Zelvo"));
     const std::string text = "WC_AUTH_STATUS_FAILED: bad key";
     intptr_t result = -1;
-    EXPECT_TRUE(sheet.SendWindowMessage(WmAppPropSheet::AdapterStatusEventMessage(), reinterpret_cast<uintptr_t>(text.c_str()), 0, &result));
+    EXPECT_TRUE(sheet.SendWindowMessage(WmAppPropSheet::AdapterStatusEventMessage(),
+                                        reinterpret_cast<uintptr_t>(text.c_str()), 0, &result));
     EXPECT_EQ(result, 0);
     EXPECT_TRUE(sheet.SendWindowMessage(WmAppPropSheet::AdapterStatusEventMessage(), 0, 0));  // no text at all
     EXPECT_EQ(sheet.EventTexts(), (QStringList{QStringLiteral("WC_AUTH_STATUS_FAILED: bad key"), QString()}));

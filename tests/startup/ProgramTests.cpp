@@ -17,8 +17,9 @@ const char kHomeNet[] =
 
 std::string AdapterJson(const std::string& id, const std::string& name, const std::string& mac, bool enabled = true,
                         bool present = true) {
-    return "{\"id\":\"" + id + "\",\"name\":\"" + name + "\",\"mac\":\"" + mac + "\",\"infraModes\":[\"b\",\"g\"],\"enabled\":" +
-           (enabled ? "true" : "false") + ",\"present\":" + (present ? "true" : "false") + "}";
+    return "{\"id\":\"" + id + "\",\"name\":\"" + name + "\",\"mac\":\"" + mac +
+           "\",\"infraModes\":[\"b\",\"g\"],\"enabled\":" + (enabled ? "true" : "false") +
+           ",\"present\":" + (present ? "true" : "false") + "}";
 }
 
 std::string WorldJson(const std::vector<std::string>& adapters, const std::string& accessPoints = "") {
@@ -115,10 +116,11 @@ TEST_F(ProgramTest, StartsTracesEachStepAndEndsCleanly) {
     QProcess& program = Start();
     ASSERT_TRUE(WaitForTrace(kShown));
     EXPECT_EQ(Stop(program), 0);
-    EXPECT_TRUE(InOrder(Trace(), {"WmApp::InitInstance()", "DeInit: WcAdapterManager not UnRegistered", "Got WcAdapterManager",
-                                  "Found 2 no of Adapters", "Got WcAdapter, using index: 1", "Got WcAdapterDriver",
-                                  "Got WcAdapterConfig", "Got WgAdapterMonitor", "Registered for Events with AdapterManager",
-                                  "Got WcProfileManager", "Got WcConfigManager", "Got WcUtility", kShown}))
+    EXPECT_TRUE(
+        InOrder(Trace(), {"WmApp::InitInstance()", "DeInit: WcAdapterManager not UnRegistered", "Got WcAdapterManager",
+                          "Found 2 no of Adapters", "Got WcAdapter, using index: 1", "Got WcAdapterDriver",
+                          "Got WcAdapterConfig", "Got WgAdapterMonitor", "Registered for Events with AdapterManager",
+                          "Got WcProfileManager", "Got WcConfigManager", "Got WcUtility", kShown}))
         << ReadFile(root / "Zelvo.txt");
     EXPECT_FALSE(Contains(Trace(), "WmApp::InitInstance() GUI disabled by parameter passed"));
     EXPECT_FALSE(std::filesystem::exists(root / "boxes.txt"));
@@ -174,7 +176,8 @@ TEST_F(ProgramTest, WithoutWindowShowTrayIsCreatedOnlyWhenAbsent) {
         QProcess& program = Start({QString::fromUtf8(c.flag)});
         ASSERT_TRUE(WaitForTrace(kIdle)) << c.flag;
         EXPECT_EQ(Stop(program), 0);
-        EXPECT_TRUE(InOrder(Trace(), {"Got WcUtility", "WmApp::InitInstance() GUI disabled by parameter passed", kIdle}));
+        EXPECT_TRUE(
+            InOrder(Trace(), {"Got WcUtility", "WmApp::InitInstance() GUI disabled by parameter passed", kIdle}));
         EXPECT_FALSE(Contains(Trace(), kShown));
         EXPECT_NE(ReadFile(root / "registry/HKEY_LOCAL_MACHINE.reg").find(c.showTray), std::string::npos) << c.flag;
     }
@@ -216,7 +219,8 @@ TEST_F(ProgramTest, TwoQuickStartsNeverBothRun) {
     QProcess& a = Start({"-nogui"});
     QProcess& b = Start({"-nogui"});
     ASSERT_TRUE(WaitForTrace("WmApp::InitInstance() WmApp instance already running"));
-    EXPECT_TRUE(SpinUntil([&] { return a.state() == QProcess::NotRunning || b.state() == QProcess::NotRunning; }, 30000));
+    EXPECT_TRUE(
+        SpinUntil([&] { return a.state() == QProcess::NotRunning || b.state() == QProcess::NotRunning; }, 30000));
     QProcess& ended = a.state() == QProcess::NotRunning ? a : b;
     QProcess& running = &ended == &a ? b : a;
     EXPECT_EQ(ended.exitCode(), 0);
@@ -230,7 +234,8 @@ TEST_F(ProgramTest, MissingClientLibraryEndsAtOnce) {
     std::filesystem::remove(root / "app/libzelcoreU.so");
     QProcess& program = Start();
     EXPECT_EQ(Finish(program), 1);
-    EXPECT_EQ(Trace(), (std::vector<std::string>{"WmApp::InitInstance()", "WmApp::InitInstance() Load Zelcore failed"}));
+    EXPECT_EQ(Trace(),
+              (std::vector<std::string>{"WmApp::InitInstance()", "WmApp::InitInstance() Load Zelcore failed"}));
     EXPECT_FALSE(std::filesystem::exists(root / "boxes.txt"));
 }
 
@@ -239,7 +244,8 @@ TEST_F(ProgramTest, OlderClientLibraryEndsBeforeTheGuiLibraryComesUp) {
     Link("libzelcoreU.so", ZELVO_FAKE_V1_DIR);
     QProcess& program = Start();
     EXPECT_EQ(Finish(program), 1);
-    EXPECT_EQ(Trace(), (std::vector<std::string>{"WmApp::InitInstance()", "WmApp::InitInstance() Invalid Zelcore version"}));
+    EXPECT_EQ(Trace(),
+              (std::vector<std::string>{"WmApp::InitInstance()", "WmApp::InitInstance() Invalid Zelcore version"}));
     // The program's root was asked for and released; the GUI library never asked for its own.
     EXPECT_EQ(ReadLines(root / "fake-zelcore.txt"), (std::vector<std::string>{"load 131072", "release"}));
 }
@@ -271,14 +277,15 @@ TEST_F(ProgramTest, MissingOemLibraryShowsOneBoxAndEnds) {
 }
 
 TEST_F(ProgramTest, AdapterEventsReachTheMainWindowInOrder) {
-    WriteFile(root / "zelcore/world.json",
-              WorldJson({AdapterJson("wlan0", "Main", "02-00-00-00-00-01"), AdapterJson("wlan1", "Other", "02-00-00-00-00-02")},
-                        kHomeNet));
+    WriteFile(root / "zelcore/world.json", WorldJson({AdapterJson("wlan0", "Main", "02-00-00-00-00-01"),
+                                                      AdapterJson("wlan1", "Other", "02-00-00-00-00-02")},
+                                                     kHomeNet));
     WriteFile(root / "zelcore/profiles.dat",
               "ZELVO-PROFILE-STORE 1\nnext-id = 2\nprofile 1\nprofileName = \"Home\"\nssid[0] = \"HomeNet\"\n"
               "networkType = 1\nwirelessModes = 0\nsecurityType = 7\nwpaMode = 1\nencryptionOn = 1\n"
               "passphrase = \"not the passphrase\"\npassphraseBits = 144\nend profile\nend\n");
-    std::filesystem::permissions(root / "zelcore/profiles.dat", std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    std::filesystem::permissions(root / "zelcore/profiles.dat",
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     // Both adapters walk their automatic list and fail authentication, again and again.
     WriteFile(root / "zelcore/adapters.json",
               "{\"wlan0\":{\"activeProfile\":\"\",\"aps\":true,\"autoList\":[\"Home\"]},"
@@ -299,7 +306,9 @@ TEST_F(ProgramTest, AdapterEventsReachTheMainWindowInOrder) {
     EXPECT_TRUE(SpinUntil(hasRound, 30000)) << ReadFile(root / "events.txt");
     EXPECT_EQ(Stop(program), 0);
     for (const auto& line : ReadLines(root / "events.txt")) EXPECT_NE(line.find("WC_"), std::string::npos) << line;
-    EXPECT_TRUE(Contains(Trace(), "WmApp: Adapter Event: WC_AUTH_STATUS_FAILED, ExtraInfo: The pre-shared key does not match the network's, Adapter: Main"));
+    EXPECT_TRUE(Contains(Trace(),
+                         "WmApp: Adapter Event: WC_AUTH_STATUS_FAILED, ExtraInfo: The pre-shared key does not match "
+                         "the network's, Adapter: Main"));
     // The other adapter is not the chosen one: none of its events were traced or shown.
     for (const auto& line : Trace()) EXPECT_EQ(line.find("Adapter: Other"), std::string::npos) << line;
 }
@@ -312,11 +321,12 @@ TEST_F(ProgramTest, RemovingAndInsertingTheAdapterReselectsIt) {
     WriteFile(root / "zelcore/world.json", kOneAdapter);
     ASSERT_TRUE(WaitForTrace("WmAppPropSheet::OnUpdatePage() - Zero Config will be checked again "));
     EXPECT_EQ(Stop(program), 0);
-    EXPECT_TRUE(InOrder(Trace(), {"WmAppConfig: EVENT: WC_NOTIFY_ADAPTER_REMOVED", "WmAppConfig: STATE: WC_ADAPTER_STATE_REMOVED",
-                                  "WmAppConfig: EVENT: WC_NOTIFY_ADAPTER_INSERT", "Found 1 no of Adapters",
-                                  "Got WcAdapter, using index: 0", "Got WcAdapterDriver", "Got WcAdapterConfig",
-                                  "WmAppPropSheet::OnProfilesChanged()",
-                                  "WmAppPropSheet::OnUpdatePage() - Zero Config will be checked again "}))
+    EXPECT_TRUE(InOrder(
+        Trace(),
+        {"WmAppConfig: EVENT: WC_NOTIFY_ADAPTER_REMOVED", "WmAppConfig: STATE: WC_ADAPTER_STATE_REMOVED",
+         "WmAppConfig: EVENT: WC_NOTIFY_ADAPTER_INSERT", "Found 1 no of Adapters", "Got WcAdapter, using index: 0",
+         "Got WcAdapterDriver", "Got WcAdapterConfig", "WmAppPropSheet::OnProfilesChanged()",
+         "WmAppPropSheet::OnUpdatePage() - Zero Config will be checked again "}))
         << ReadFile(root / "Zelvo.txt");
     EXPECT_FALSE(Contains(Trace(), "Failed to get WcAdapterMonitor"));
 }

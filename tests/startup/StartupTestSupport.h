@@ -99,7 +99,8 @@ inline bool SpinUntil(const std::function<bool()>& done, int timeoutMs = 10000) 
 
 // Machine settings as a hive file: "name" -> number.
 inline std::string MachineHive(const std::vector<std::pair<std::string, unsigned>>& values) {
-    std::string text = "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Kovanta\\Zelvo\\Settings]\r\n";
+    std::string text =
+        "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Kovanta\\Zelvo\\Settings]\r\n";
     char line[160];
     for (const auto& [name, value] : values) {
         std::snprintf(line, sizeof line, "\"%s\"=dword:%08x\r\n", name.c_str(), value);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/syscall.h>
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -13,8 +15,6 @@
 #include <sstream>
 #include <thread>
 #include <vector>
-#include <sys/syscall.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -48,7 +48,7 @@ protected:
 std::string FormatAt(int hour, int minute, int second, long ms, unsigned tid, const char* format, ...)
     __attribute__((format(printf, 6, 7)));
 std::string FormatAt(int hour, int minute, int second, long ms, unsigned tid, const char* format, ...) {
-    tm local {};
+    tm local{};
     local.tm_hour = hour;
     local.tm_min = minute;
     local.tm_sec = second;
@@ -60,9 +60,14 @@ std::string FormatAt(int hour, int minute, int second, long ms, unsigned tid, co
 }
 
 TEST(TraceFormat, PrefixFields) {
-    struct Case { int h, m, s; long ms; unsigned tid; const char* expected; };
+    struct Case {
+        int h, m, s;
+        long ms;
+        unsigned tid;
+        const char* expected;
+    };
     const Case cases[] = {
-        {0, 0, 0, 0, 0x1A2B, "0:00:00.000 [    1A2B] x\n"},      // midnight: hour unpadded, no date
+        {0, 0, 0, 0, 0x1A2B, "0:00:00.000 [    1A2B] x\n"},  // midnight: hour unpadded, no date
         {23, 59, 59, 999, 0xDEADBEEF, "23:59:59.999 [DEADBEEF] x\n"},
         {9, 5, 7, 42, 7, "9:05:07.042 [       7] x\n"},
     };

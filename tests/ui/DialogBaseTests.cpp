@@ -9,9 +9,9 @@
 #include "UiFixture.h"
 #include "platform/WindowMessage.h"
 #include "wmapp/profiles/WmConfigurationPage.h"
-#include "wmapp/window/WmDialogBase.h"
 #include "wmapp/status/WmHistoryPage.h"
 #include "wmapp/status/WmStatisticsPage.h"
+#include "wmapp/window/WmDialogBase.h"
 #include "wmapp/window/WmTitle.h"
 
 using DialogBase = UiTest;

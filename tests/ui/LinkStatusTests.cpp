@@ -27,9 +27,9 @@ TEST(LinkStatusBar, ColourAndPositionByLevelAndMode) {
         int position;
         uint32_t colour;
     } cases[] = {
-        {1, 0, 35, 50, M::GREEN, 0, M::GREEN},        // level 0 keeps the colour
+        {1, 0, 35, 50, M::GREEN, 0, M::GREEN},  // level 0 keeps the colour
         {1, 1, 35, 50, M::GREEN, 20, M::RED},
-        {1, 2, 35, 50, M::GREEN, 47, M::YELLOW},      // mode 1: the level decides, not the RSSI
+        {1, 2, 35, 50, M::GREEN, 47, M::YELLOW},  // mode 1: the level decides, not the RSSI
         {1, 3, 0, 50, M::RED, 67, M::GREEN},
         {1, 4, 0, 50, M::RED, 100, M::GREEN},
         {1, 5, 0, 50, M::RED, 50, M::RED},             // unknown level: nothing changes
@@ -70,7 +70,8 @@ TEST_F(LinkStatusPage, AssociatedWpa2LinkShowsEveryValue) {
     EXPECT_EQ(v.serverAuthentication, "None");  // a passphrase network has no server
     EXPECT_TRUE(v.wirelessMode.startsWith("802.11")) << v.wirelessMode.toStdString();
     EXPECT_FALSE(v.channel.trimmed().isEmpty());
-    EXPECT_TRUE(QStringList({"Poor", "Fair", "Good", "Excellent"}).contains(v.signalWord)) << v.signalWord.toStdString();
+    EXPECT_TRUE(QStringList({"Poor", "Fair", "Good", "Excellent"}).contains(v.signalWord))
+        << v.signalWord.toStdString();
     EXPECT_FALSE(v.ipAddress.isEmpty());
     EXPECT_TRUE(v.advancedEnabled);
     EXPECT_FALSE(v.radioLabelVisible);
@@ -100,7 +101,7 @@ TEST_F(LinkStatusPage, DisconnectedAdapterShowsNoLink) {
     EXPECT_EQ(v.barPosition, 0);
     EXPECT_EQ(v.barColour, M::DEFAULT_COLOUR);  // nothing coloured it
     EXPECT_EQ(v.serverAuthentication, "");
-    EXPECT_EQ(v.profileName, "Unavailable");    // no active profile to name
+    EXPECT_EQ(v.profileName, "Unavailable");  // no active profile to name
     EXPECT_EQ(v.ipAddress, "");
     EXPECT_TRUE(v.advancedEnabled);
 }

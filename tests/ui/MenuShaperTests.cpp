@@ -29,7 +29,8 @@ WmMenuContext RadioOn(int32_t security = WC_SECURITY_LEAP, bool manualPrompt = t
 
 TEST_F(MenuShaper, ItemsByRadioSecurityAndSettings) {
     // Items looked at: radio, display, scan list, client software, reauthenticate, manual login.
-    const unsigned ids[] = {ID_ACTION_RADIO, ID_OPTIONS_DISPLAY, ID_OPTIONS_SCAN_LIST, ID_OPTIONS_CLIENT_SOFTWARE,
+    const unsigned ids[] = {ID_ACTION_RADIO,          ID_OPTIONS_DISPLAY,
+                            ID_OPTIONS_SCAN_LIST,     ID_OPTIONS_CLIENT_SOFTWARE,
                             ID_ACTION_REAUTHENTICATE, ID_ACTION_MANUAL_LOGIN};
     struct Case {
         const char* name;
@@ -39,26 +40,45 @@ TEST_F(MenuShaper, ItemsByRadioSecurityAndSettings) {
     };
     const Case cases[] = {
         {"radio on, LEAP with prompt", [](WmMenuContext&) {}, {1, 1, 1, 1, 1, 1}, "Disable &Radio"},
-        {"EAP-FAST with prompt", [](WmMenuContext& c) { c.securityType = WC_SECURITY_EAP_FAST; }, {1, 1, 1, 1, 1, 1},
+        {"EAP-FAST with prompt",
+         [](WmMenuContext& c) { c.securityType = WC_SECURITY_EAP_FAST; },
+         {1, 1, 1, 1, 1, 1},
          "Disable &Radio"},
         {"LEAP without prompt", [](WmMenuContext& c) { c.manualPrompt = false; }, {1, 1, 1, 1, 1, 0}, "Disable &Radio"},
-        {"PEAP: reauthenticate only", [](WmMenuContext& c) { c.securityType = WC_SECURITY_PEAP_GTC; },
-         {1, 1, 1, 1, 1, 0}, "Disable &Radio"},
-        {"pre-shared key", [](WmMenuContext& c) { c.securityType = WC_SECURITY_PSK; }, {1, 1, 1, 1, 0, 0},
+        {"PEAP: reauthenticate only",
+         [](WmMenuContext& c) { c.securityType = WC_SECURITY_PEAP_GTC; },
+         {1, 1, 1, 1, 1, 0},
          "Disable &Radio"},
-        {"no active profile", [](WmMenuContext& c) { c = WmMenuContext{.productName = "Zelvo", .radioRead = true, .radioState = 0, .apsRead = true}; },
-         {1, 1, 1, 1, 0, 0}, "Disable &Radio"},
+        {"pre-shared key",
+         [](WmMenuContext& c) { c.securityType = WC_SECURITY_PSK; },
+         {1, 1, 1, 1, 0, 0},
+         "Disable &Radio"},
+        {"no active profile",
+         [](WmMenuContext& c) {
+             c = WmMenuContext{.productName = "Zelvo", .radioRead = true, .radioState = 0, .apsRead = true};
+         },
+         {1, 1, 1, 1, 0, 0},
+         "Disable &Radio"},
         // Manual login follows its own final rule, whatever automatic selection says.
         {"automatic selection on", [](WmMenuContext& c) { c.apsOn = true; }, {1, 1, 1, 1, 0, 1}, "Disable &Radio"},
-        {"automatic selection unreadable", [](WmMenuContext& c) { c.apsRead = false; }, {1, 1, 1, 1, 0, 1},
+        {"automatic selection unreadable",
+         [](WmMenuContext& c) { c.apsRead = false; },
+         {1, 1, 1, 1, 0, 1},
          "Disable &Radio"},
         {"radio off by software", [](WmMenuContext& c) { c.radioState = 1; }, {1, 0, 0, 0, 0, 0}, "Enable &Radio"},
         {"radio off by hardware", [](WmMenuContext& c) { c.radioState = 2; }, {0, 0, 0, 0, 0, 0}, "Enable &Radio"},
         {"radio off by both", [](WmMenuContext& c) { c.radioState = 3; }, {0, 0, 0, 0, 0, 0}, "Enable &Radio"},
-        {"radio unreadable", [](WmMenuContext& c) { c.radioRead = false; c.radioState = -1; }, {0, 0, 0, 0, 0, 0},
+        {"radio unreadable",
+         [](WmMenuContext& c) {
+             c.radioRead = false;
+             c.radioState = -1;
+         },
+         {0, 0, 0, 0, 0, 0},
          nullptr},
         {"disable on LAN", [](WmMenuContext& c) { c.disableOnLAN = 1; }, {0, 1, 1, 1, 1, 1}, "Disable &Radio"},
-        {"another vendor's tool in control", [](WmMenuContext& c) { c.activeSuppType = 2; }, {1, 1, 1, 1, 0, 0},
+        {"another vendor's tool in control",
+         [](WmMenuContext& c) { c.activeSuppType = 2; },
+         {1, 1, 1, 1, 0, 0},
          "Disable &Radio"},
     };
     for (const Case& c : cases) {
@@ -67,7 +87,8 @@ TEST_F(MenuShaper, ItemsByRadioSecurityAndSettings) {
         const WmMainMenuShaper shape = WmMainMenuShaper::Shape(context);
         for (size_t i = 0; i < std::size(ids); ++i)
             EXPECT_EQ(shape.IsEnabled(ids[i], true), c.enabled[i]) << c.name << ", item " << ids[i];
-        EXPECT_EQ(shape.Text(ID_ACTION_RADIO, "menu"), c.radioText ? QString::fromUtf8(c.radioText) : QString("menu")) << c.name;
+        EXPECT_EQ(shape.Text(ID_ACTION_RADIO, "menu"), c.radioText ? QString::fromUtf8(c.radioText) : QString("menu"))
+            << c.name;
         EXPECT_TRUE(shape.IsPresent(ID_ACTION_RADIO)) << c.name;
     }
 }

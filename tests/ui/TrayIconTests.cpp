@@ -4,9 +4,9 @@
 
 #include "UiFixture.h"
 #include "platform/FakeTrayIcon.h"
-#include "wmapp/window/WmMainMenuShaper.h"
 #include "wmapp/tray/WmTrayIcon.h"
 #include "wmapp/tray/WmTrayPreferences.h"
+#include "wmapp/window/WmMainMenuShaper.h"
 
 using Pic = WmTrayPictureInput;
 
@@ -99,10 +99,15 @@ TEST_F(TrayTooltip, WirelessModeSuffixes) {
     const struct {
         const char* mode;
         const char* suffix;
-    } cases[] = {{"5 GHz 108 Mbps", ", Vela A"}, {"802.11g 108 Mbps", ", Vela G"}, {"5 GHz 54 Mbps", ", 11a"},
-                 {"802.11g 54 Mbps", ", 11g"},   {"802.11b 11 Mbps", ", 11b"},     {"4.9 GHz 54 Mbps", ""},
+    } cases[] = {{"5 GHz 108 Mbps", ", Vela A"},
+                 {"802.11g 108 Mbps", ", Vela G"},
+                 {"5 GHz 54 Mbps", ", 11a"},
+                 {"802.11g 54 Mbps", ", 11g"},
+                 {"802.11b 11 Mbps", ", 11b"},
+                 {"4.9 GHz 54 Mbps", ""},
                  {" ", ""}};
-    for (const auto& c : cases) EXPECT_EQ(WmTrayIcon::WirelessModeSuffix(QString::fromUtf8(c.mode)), QString::fromUtf8(c.suffix)) << c.mode;
+    for (const auto& c : cases)
+        EXPECT_EQ(WmTrayIcon::WirelessModeSuffix(QString::fromUtf8(c.mode)), QString::fromUtf8(c.suffix)) << c.mode;
 }
 
 using TrayIconSim = SimUiTest;
@@ -180,7 +185,7 @@ TEST_F(TrayIconSim, DoubleClickRunsTheDefaultAction) {
     ASSERT_TRUE(rig.preferences.SetItemShown(WmTrayPreferences::ITEM_OPEN, false, true));
     rig.fake->Activate(TrayIcon::Activation::DoubleClick);
     rig.fake->Activate(TrayIcon::Activation::Trigger);  // a single click does nothing
-    EXPECT_EQ(rig.commands, (std::vector<unsigned> {ID_SHOW_CONNECTION_STATUS, ID_TRAY_OPEN}));
+    EXPECT_EQ(rig.commands, (std::vector<unsigned>{ID_SHOW_CONNECTION_STATUS, ID_TRAY_OPEN}));
 }
 
 using TrayIconNoAdapter = NoAdapterUiTest;

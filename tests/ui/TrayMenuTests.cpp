@@ -35,17 +35,34 @@ protected:
     }
 
     static QStringList Full() {
-        return {"E&xit", "-", "&Open Zelvo...", "-", "&Preferences...", "-", "Disable &Radio", "Manual &Login (off)",
-                "Rea&uthenticate (off)", "-", "Show Connection Status *", "Select Profile",
-                "  Use Auto Profile Selection", "  -", "  Home [x]", "  Office", "Select &Client Software",
-                "  Zelvo [x]", "  Windows", "-", "Disable WLAN if LAN is Connected"};
+        return {"E&xit",
+                "-",
+                "&Open Zelvo...",
+                "-",
+                "&Preferences...",
+                "-",
+                "Disable &Radio",
+                "Manual &Login (off)",
+                "Rea&uthenticate (off)",
+                "-",
+                "Show Connection Status *",
+                "Select Profile",
+                "  Use Auto Profile Selection",
+                "  -",
+                "  Home [x]",
+                "  Office",
+                "Select &Client Software",
+                "  Zelvo [x]",
+                "  Windows",
+                "-",
+                "Disable WLAN if LAN is Connected"};
     }
 };
 
 TEST_F(TrayMenu, AllItemsWithTheRadioOn) {
     std::vector<std::string> names;
     EXPECT_EQ(Lines(Input(), &names), Full());
-    EXPECT_EQ(names, (std::vector<std::string> {"Home", "Office"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"Home", "Office"}));
 }
 
 TEST_F(TrayMenu, ByLinkAndProfiles) {
@@ -72,10 +89,26 @@ TEST_F(TrayMenu, ByLinkAndProfiles) {
         {"vendor 3: no radio item, Open is the default", [](WmTrayMenuInput& in) { in.menu.vendor = 3; },
          [&](QStringList& l) {
              // Without the radio item the submenus go in one place further down, after the separator.
-             l = QStringList {"E&xit", "-", "&Open Zelvo... *", "-", "&Preferences...", "-", "Manual &Login (off)",
-                              "Rea&uthenticate (off)", "-", "Show Connection Status", "-", "Select Profile",
-                              "  Use Auto Profile Selection", "  -", "  Home [x]", "  Office",
-                              "Select &Client Software", "  Zelvo [x]", "  Windows", "Disable WLAN if LAN is Connected"};
+             l = QStringList{"E&xit",
+                             "-",
+                             "&Open Zelvo... *",
+                             "-",
+                             "&Preferences...",
+                             "-",
+                             "Manual &Login (off)",
+                             "Rea&uthenticate (off)",
+                             "-",
+                             "Show Connection Status",
+                             "-",
+                             "Select Profile",
+                             "  Use Auto Profile Selection",
+                             "  -",
+                             "  Home [x]",
+                             "  Office",
+                             "Select &Client Software",
+                             "  Zelvo [x]",
+                             "  Windows",
+                             "Disable WLAN if LAN is Connected"};
          }},
         {"automatic selection on", [](WmTrayMenuInput& in) { in.menu.apsOn = true; },
          [&](QStringList& l) {
@@ -154,10 +187,8 @@ TEST_F(TrayMenu, ByPreferences) {
         const char* value;
         std::vector<int> gone;  // positions in the full menu of the lines that disappear
     } cases[] = {
-        {"NuboPreferences", {4, 5}},
-        {"NuboExit", {0, 1}},  // and the separator left at the top
-        {"NuboDisableRadio", {6}},
-        {"NuboSelectProfile", {11, 12, 13, 14, 15}},
+        {"NuboPreferences", {4, 5}},    {"NuboExit", {0, 1}},  // and the separator left at the top
+        {"NuboDisableRadio", {6}},      {"NuboSelectProfile", {11, 12, 13, 14, 15}},
         {"NuboDisableOnLAN", {19, 20}},  // and the separator left at the bottom
     };
     for (const auto& c : cases) {
@@ -166,10 +197,22 @@ TEST_F(TrayMenu, ByPreferences) {
         for (auto it = c.gone.rbegin(); it != c.gone.rend(); ++it) expected.removeAt(*it);
         if (std::string(c.value) == "NuboSelectProfile") {
             // The client software submenu goes after the separator; no other separator is lost.
-            expected = QStringList {"E&xit", "-", "&Open Zelvo...", "-", "&Preferences...", "-", "Disable &Radio",
-                                    "Manual &Login (off)", "Rea&uthenticate (off)", "-", "Show Connection Status *", "-",
-                                    "Select &Client Software", "  Zelvo [x]", "  Windows",
-                                    "Disable WLAN if LAN is Connected"};
+            expected = QStringList{"E&xit",
+                                   "-",
+                                   "&Open Zelvo...",
+                                   "-",
+                                   "&Preferences...",
+                                   "-",
+                                   "Disable &Radio",
+                                   "Manual &Login (off)",
+                                   "Rea&uthenticate (off)",
+                                   "-",
+                                   "Show Connection Status *",
+                                   "-",
+                                   "Select &Client Software",
+                                   "  Zelvo [x]",
+                                   "  Windows",
+                                   "Disable WLAN if LAN is Connected"};
         }
         EXPECT_EQ(Lines(Input()), expected) << c.value;
         ASSERT_TRUE(WgSettings::SetUserDword(c.value, 1, true));
@@ -182,8 +225,8 @@ TEST(TrayMenuCommands, ProfileByCommand) {
         unsigned command;
         bool found;
         const char* name;
-    } cases[] = {{32900, true, "Home"}, {32901, true, "Office"}, {32902, false, ""}, {32899, false, ""},
-                 {33302, false, ""}};
+    } cases[] = {
+        {32900, true, "Home"}, {32901, true, "Office"}, {32902, false, ""}, {32899, false, ""}, {33302, false, ""}};
     for (const auto& c : cases) {
         std::string name;
         EXPECT_EQ(WmTrayMenu::ProfileForCommand(names, c.command, name), c.found) << c.command;
@@ -216,9 +259,8 @@ TEST_F(TrayMenuSim, OpensFromTheTrayWithTheStoredProfiles) {
     auto* fake = new FakeTrayIcon;
     WmTrayIcon tray(m_source.get(), &preferences, std::unique_ptr<TrayIcon>(fake));
     std::vector<std::string> names;
-    tray.SetMenuBuilder([&](QMenu* menu) {
-        EXPECT_TRUE(WmTrayMenu::BuildMenu(menu, *m_source, preferences, true, false, &names));
-    });
+    tray.SetMenuBuilder(
+        [&](QMenu* menu) { EXPECT_TRUE(WmTrayMenu::BuildMenu(menu, *m_source, preferences, true, false, &names)); });
     std::vector<unsigned> commands;
     tray.SetCommandHandler([&](unsigned id) { commands.push_back(id); });
 
@@ -226,11 +268,11 @@ TEST_F(TrayMenuSim, OpensFromTheTrayWithTheStoredProfiles) {
     EXPECT_TRUE(lines.contains("  Home [x]")) << lines.join("|").toStdString();
     EXPECT_TRUE(lines.contains("  Spare"));
     EXPECT_TRUE(lines.contains("  Other (Disabled)"));
-    EXPECT_EQ(names, (std::vector<std::string> {"Home", "Spare", "Other"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"Home", "Spare", "Other"}));
 
     // Choosing an item hands its command to the window.
     QAction* spare = ResourceMenuBuilder::FindCommand(fake->Menu(), ID_TRAY_PROFILE_FIRST + 1);
     ASSERT_NE(spare, nullptr);
     spare->trigger();
-    EXPECT_EQ(commands, (std::vector<unsigned> {ID_TRAY_PROFILE_FIRST + 1}));
+    EXPECT_EQ(commands, (std::vector<unsigned>{ID_TRAY_PROFILE_FIRST + 1}));
 }

@@ -31,16 +31,18 @@ TEST_F(TrayPreferences, OfferedItemsByMask) {
         DWORD mask;  // ~0: no value stored
         QStringList items;
     } cases[] = {
-        {~0u, {"Help [x]", "Exit [x]", "Open Zelvo [x]", "Disable Radio [x]", "Manual Login [x]", "Reauthenticate [x]",
-               "Select Profile [x]", "Show Connection Status [x]", "Disable WLAN if LAN is Connected [x]"}},
+        {~0u,
+         {"Help [x]", "Exit [x]", "Open Zelvo [x]", "Disable Radio [x]", "Manual Login [x]", "Reauthenticate [x]",
+          "Select Profile [x]", "Show Connection Status [x]", "Disable WLAN if LAN is Connected [x]"}},
         {0, {}},
         {0x3, {"Help [x]", "Exit [x]"}},
         {0x208, {"Disable WLAN if LAN is Connected [x]"}},  // Troubleshooting needs the driver's OEM features
-        {1024, {"Help [x]", "Exit [x]", "Open Zelvo [x]", "Disable Radio [x]", "Manual Login [x]", "Reauthenticate [x]",
-                "Select Profile [x]", "Show Connection Status [x]", "Disable WLAN if LAN is Connected [x]"}},
-        {0xFFFFFFFF, {"Help [x]", "Exit [x]", "Open Zelvo [x]", "Disable Radio [x]", "Manual Login [x]",
-                      "Reauthenticate [x]", "Select Profile [x]", "Show Connection Status [x]",
-                      "Disable WLAN if LAN is Connected [x]"}},
+        {1024,
+         {"Help [x]", "Exit [x]", "Open Zelvo [x]", "Disable Radio [x]", "Manual Login [x]", "Reauthenticate [x]",
+          "Select Profile [x]", "Show Connection Status [x]", "Disable WLAN if LAN is Connected [x]"}},
+        {0xFFFFFFFF,
+         {"Help [x]", "Exit [x]", "Open Zelvo [x]", "Disable Radio [x]", "Manual Login [x]", "Reauthenticate [x]",
+          "Select Profile [x]", "Show Connection Status [x]", "Disable WLAN if LAN is Connected [x]"}},
     };
     for (const auto& c : cases) {
         if (c.mask != ~0u) {

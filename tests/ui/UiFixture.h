@@ -2,9 +2,9 @@
 // A fresh ZELVO_ROOT (with its own program folder) per test, the program's and the default OEM
 // resources in the chain, and, for SimUiTest, the simulated client library with a status source
 // over its first adapter.
-#include "tests/support/ProgramEnvironment.h"
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include "tests/support/ProgramEnvironment.h"
 
 #include <QCoreApplication>
 
@@ -20,8 +20,8 @@
 
 #include "platform/ResourceChain.h"
 #include "wmapp/app/WmResources.h"
-#include "wmapp/status/WmStatusSourceClient.h"
 #include "wmapp/app/WmTrace.h"
+#include "wmapp/status/WmStatusSourceClient.h"
 #include "zelcore/WcAdapter.h"
 #include "zelcore/WcAdapterConfig.h"
 #include "zelcore/WcAdapterDriver.h"
@@ -35,9 +35,7 @@
 #include "zelgui/services/WgSettings.h"
 
 // Readable failure messages for texts.
-inline void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 class UiTest : public ::testing::Test {
 protected:

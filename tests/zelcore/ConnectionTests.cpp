@@ -193,7 +193,8 @@ TEST_F(QuickWorldTest, AutomaticSelectionFallsBackToTheNextProfileOfTheList) {
     ASSERT_TRUE(sink.WaitForEvent(WC_EVENT_CONNECTION_STATUS, WC_CONNECTION_STATUS_CONNECTED));
     std::vector<std::string> tried;
     for (const auto& e : sink.events.Items())
-        if (e.type == WC_EVENT_APS_STATUS && e.status == WC_APS_STATUS_ACTIVATE_PROFILE) tried.push_back(e.extra.value_or(""));
+        if (e.type == WC_EVENT_APS_STATUS && e.status == WC_APS_STATUS_ACTIVATE_PROFILE)
+            tried.push_back(e.extra.value_or(""));
     EXPECT_EQ(tried, (std::vector<std::string>{"First", "Second", "Third"}));
     EXPECT_TRUE(sink.WaitForEvent(WC_EVENT_AUTH_ERROR, WC_AUTH_ERROR_WPAPSK_KEY, 0));
     ASSERT_EQ(config->GetActiveProfileName(&name), WC_STATUS_SUCCESS);

@@ -47,13 +47,16 @@ TEST_F(ToolTest, CommandsChangeTheWorldFile) {
         {{"ap", "HomeNet", "signal", "-83"}, [](const SimWorld& w) { return Ap(w, "HomeNet").rssi == -83; }},
         {{"ap", "00-18-39-70-80-04", "range", "out"}, [](const SimWorld& w) { return !Ap(w, "CafeFree").inRange; }},
         {{"ap", "CafeFree", "range", "in"}, [](const SimWorld& w) { return Ap(w, "CafeFree").inRange; }},
-        {{"ap", "HomeNet", "secret", "new secret 42"}, [](const SimWorld& w) { return Ap(w, "HomeNet").secret == "new secret 42"; }},
+        {{"ap", "HomeNet", "secret", "new secret 42"},
+         [](const SimWorld& w) { return Ap(w, "HomeNet").secret == "new secret 42"; }},
         {{"radio", "wlan0", "off"}, [](const SimWorld& w) { return w.adapters[0].hardwareRadioOff; }},
         {{"adapter", "disable", "wlan0"}, [](const SimWorld& w) { return !w.adapters[0].enabled; }},
         {{"adapter", "remove", "wlan0"}, [](const SimWorld& w) { return !w.adapters[0].present; }},
         {{"adapter", "insert", "wlan0"}, [](const SimWorld& w) { return w.adapters[0].present; }},
         {{"adapter", "insert", "usb1", "USB Stick", "02:00:00:00:00:01"},
-         [](const SimWorld& w) { return w.adapters.size() == 2 && w.adapters[1].mac.ToString() == "02-00-00-00-00-01"; }},
+         [](const SimWorld& w) {
+             return w.adapters.size() == 2 && w.adapters[1].mac.ToString() == "02-00-00-00-00-01";
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args[0] + " " + c.args[1] + " " + c.args[2]);

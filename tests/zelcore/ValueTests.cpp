@@ -11,10 +11,14 @@ TEST(WuValueTest, MacAddressTextFormsAndRefusals) {
         const char* shown;
     };
     const Case cases[] = {
-        {"00-40-96-a1-b2-c3", true, "00-40-96-A1-B2-C3"}, {"00:40:96:A1:B2:C3", true, "00-40-96-A1-B2-C3"},
-        {"004096A1B2C3", true, "00-40-96-A1-B2-C3"},      {"FF-FF-FF-FF-FF-FF", true, "FF-FF-FF-FF-FF-FF"},
-        {"00-40-96-A1-B2", false, ""},                     {"00-40-96-A1-B2-CG", false, ""},
-        {"00_40_96_A1_B2_C3", false, ""},                  {"", false, ""},
+        {"00-40-96-a1-b2-c3", true, "00-40-96-A1-B2-C3"},
+        {"00:40:96:A1:B2:C3", true, "00-40-96-A1-B2-C3"},
+        {"004096A1B2C3", true, "00-40-96-A1-B2-C3"},
+        {"FF-FF-FF-FF-FF-FF", true, "FF-FF-FF-FF-FF-FF"},
+        {"00-40-96-A1-B2", false, ""},
+        {"00-40-96-A1-B2-CG", false, ""},
+        {"00_40_96_A1_B2_C3", false, ""},
+        {"", false, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -39,10 +43,14 @@ TEST(WuValueTest, IpAddressTextForms) {
         const char* shown;
     };
     const Case cases[] = {
-        {"192.168.1.100", true, true, "192.168.1.100"}, {"", true, true, ""},
-        {"256.1.1.1", false, false, ""},                {"1.2.3", false, false, ""},
-        {"1.2.3.4.5", false, false, ""},                {"01.2.3.4", true, true, "1.2.3.4"},
-        {"fe80::1", false, true, "fe80::1"},            {"2001:db8:0:0:0:0:0:1", false, true, "2001:db8::1"},
+        {"192.168.1.100", true, true, "192.168.1.100"},
+        {"", true, true, ""},
+        {"256.1.1.1", false, false, ""},
+        {"1.2.3", false, false, ""},
+        {"1.2.3.4.5", false, false, ""},
+        {"01.2.3.4", true, true, "1.2.3.4"},
+        {"fe80::1", false, true, "fe80::1"},
+        {"2001:db8:0:0:0:0:0:1", false, true, "2001:db8::1"},
         {" 1.2.3.4", false, false, ""},
     };
     for (const auto& c : cases) {
@@ -127,10 +135,10 @@ TEST(SimRadioTest, RatesByModeAndQuality) {
         uint32_t tx;
     };
     const Case cases[] = {
-        {WC_WIRELESS_MODE_B, 100, 11},          {WC_WIRELESS_MODE_B, 45, 5},
-        {WC_WIRELESS_MODE_G, 100, 54},          {WC_WIRELESS_MODE_G, 10, 6},
-        {WC_WIRELESS_MODE_VELA_A, 80, 108},     {WC_WIRELESS_MODE_A, 30, 18},
-        {WC_WIRELESS_MODE_PS_2, 100, 27},       {WC_WIRELESS_MODE_PS_1, 100, 0x80000000u | 13500},
+        {WC_WIRELESS_MODE_B, 100, 11},      {WC_WIRELESS_MODE_B, 45, 5},
+        {WC_WIRELESS_MODE_G, 100, 54},      {WC_WIRELESS_MODE_G, 10, 6},
+        {WC_WIRELESS_MODE_VELA_A, 80, 108}, {WC_WIRELESS_MODE_A, 30, 18},
+        {WC_WIRELESS_MODE_PS_2, 100, 27},   {WC_WIRELESS_MODE_PS_1, 100, 0x80000000u | 13500},
         {WC_WIRELESS_MODE_PS_3, 100, 54},
     };
     for (const auto& c : cases) {

@@ -16,8 +16,9 @@ TEST(WorldFileTest, WrittenWorldReadsBackUnchanged) {
 TEST(WorldFileTest, AcceptsAMinimalWorldWithDefaults) {
     SimWorld world;
     std::string error;
-    ASSERT_TRUE(SimWorldParser::Parse(R"({"accessPoints": [{"ssid": "A", "bssid": "00-11-22-33-44-55", "frequency": 4940, "mode": "4.9-half"}]})",
-                                      &world, &error))
+    ASSERT_TRUE(SimWorldParser::Parse(
+        R"({"accessPoints": [{"ssid": "A", "bssid": "00-11-22-33-44-55", "frequency": 4940, "mode": "4.9-half"}]})",
+        &world, &error))
         << error;
     ASSERT_EQ(world.accessPoints.size(), 1u);
     EXPECT_EQ(world.accessPoints[0].channel, 244u);
@@ -55,12 +56,15 @@ TEST(WorldFileTest, RefusesMalformedWorldsNamingTheFault) {
         {R"({"accessPoints": [{)" + ap + R"(, "channel": 1, "security": "wpa3"}]})", "accessPoints[0].security"},
         {R"({"accessPoints": [{)" + ap + R"(, "channel": 1, "security": "wpa2-psk", "secret": "short"}]})",
          "accessPoints[0].secret"},
-        {R"({"accessPoints": [{)" + ap + R"(, "channel": 1, "security": "wep", "secret": "abc"}]})", "accessPoints[0].secret"},
+        {R"({"accessPoints": [{)" + ap + R"(, "channel": 1, "security": "wep", "secret": "abc"}]})",
+         "accessPoints[0].secret"},
         {R"({"accessPoints": [{)" + ap + R"(, "channel": 1, "signal": 5}]})", "accessPoints[0].signal"},
         {R"({"accessPoints": [{)" + ap + R"(, "channel": 1, "type": "mesh"}]})", "accessPoints[0].type"},
         {R"({"accessPoints": [{)" + ap + R"(, "channel": 1, "apIp": "10.0.0"}]})", "accessPoints[0].apIp"},
-        {R"({"accessPoints": [{)" + ap + R"(, "channel": 1}, {)" + ap + R"(, "channel": 6}]})", "accessPoints[1].bssid"},
-        {R"({"accessPoints": [{)" + ap + R"(, "channel": 1, "ssid2": "x"}]})", "accessPoints[0].ssid2: is not a known setting"},
+        {R"({"accessPoints": [{)" + ap + R"(, "channel": 1}, {)" + ap + R"(, "channel": 6}]})",
+         "accessPoints[1].bssid"},
+        {R"({"accessPoints": [{)" + ap + R"(, "channel": 1, "ssid2": "x"}]})",
+         "accessPoints[0].ssid2: is not a known setting"},
         {R"({"failures": {"GetStatistics": "busy"}})", "failures.GetStatistics"},
         {R"({"failures": {"GetStatistics": {"count": 1}}})", "status: is missing"},
         {R"({"accessPoints": [{"ssid": "A\u0000B", "bssid": "00-11-22-33-44-55", "channel": 1}]})", "zero byte"},

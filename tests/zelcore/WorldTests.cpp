@@ -86,9 +86,9 @@ TEST_F(ZelcoreTest, ScanListHoldsEveryNetworkOfTheWorldWithItsDetails) {
         int32_t channel;
     };
     const Expected table[] = {
-        {"HomeNet", 1, 1, WC_WIRELESS_MODE_G, 6},       {"CorpWLAN", 1, 1, WC_WIRELESS_MODE_A, 36},
-        {"OldLab", 1, 1, WC_WIRELESS_MODE_B, 11},       {"CafeFree", 0, 1, WC_WIRELESS_MODE_G, 1},
-        {"PeerLink", 0, 0, WC_WIRELESS_MODE_B, 3},      {"PublicSafety49", 1, 1, WC_WIRELESS_MODE_PS_2, 244},
+        {"HomeNet", 1, 1, WC_WIRELESS_MODE_G, 6},         {"CorpWLAN", 1, 1, WC_WIRELESS_MODE_A, 36},
+        {"OldLab", 1, 1, WC_WIRELESS_MODE_B, 11},         {"CafeFree", 0, 1, WC_WIRELESS_MODE_G, 1},
+        {"PeerLink", 0, 0, WC_WIRELESS_MODE_B, 3},        {"PublicSafety49", 1, 1, WC_WIRELESS_MODE_PS_2, 244},
         {"FastLane5", 1, 1, WC_WIRELESS_MODE_VELA_A, 52},
     };
     EXPECT_EQ(list.size(), std::size(table));

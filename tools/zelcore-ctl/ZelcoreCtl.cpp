@@ -112,8 +112,8 @@ void List(const SimWorld& world, std::ostream& out) {
     out << "Adapters:\n";
     for (const auto& a : world.adapters) {
         out << "  " << a.id << "\t" << a.mac.ToString() << "\t" << (a.present ? "present" : "removed") << "\t"
-            << (a.enabled ? "enabled" : "disabled") << "\t" << "hardware radio " << (a.hardwareRadioOff ? "off" : "on")
-            << "\t" << a.name << "\n";
+            << (a.enabled ? "enabled" : "disabled") << "\t"
+            << "hardware radio " << (a.hardwareRadioOff ? "off" : "on") << "\t" << a.name << "\n";
     }
     out << "Access points:\n";
     for (const auto& ap : world.accessPoints) {
@@ -191,7 +191,8 @@ int ZelcoreCtl::Run(const std::vector<std::string>& args, std::ostream& out, std
                 desc.id = id;
                 desc.name = args[3];
                 if (!WuMacAddress::Parse(args[4], &desc.mac)) return refuse("not a MAC address: " + args[4]);
-                if (world.adapters.size() >= SimWorldParser::kMaxAdapters) return refuse("the world has as many adapters as it can hold");
+                if (world.adapters.size() >= SimWorldParser::kMaxAdapters)
+                    return refuse("the world has as many adapters as it can hold");
                 world.adapters.push_back(desc);
             } else {
                 if (n != 3) return usage();

@@ -49,7 +49,8 @@ QPainterPath Band(QPointF apex, double inner, double outer) {
     return path;
 }
 
-void PaintFan(QPainter& p, double size, QRectF box, const QColor& accent, int level, bool dimAll, bool outlined = true) {
+void PaintFan(QPainter& p, double size, QRectF box, const QColor& accent, int level, bool dimAll,
+              bool outlined = true) {
     const QPointF apex(box.center().x(), box.top() + box.height() * 0.90);
     const double outer = box.height() * 0.84;
     const double gap = std::max(1.0, size / 16.0);
@@ -62,10 +63,8 @@ void PaintFan(QPainter& p, double size, QRectF box, const QColor& accent, int le
         QPainterPath path = Band(apex, inner, inner + (band == 0 ? first : width));
         bool lit = !dimAll && band < level;
         if (lit) {
-            if (outlined)
-                p.setPen(QPen(kOutline, pen, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-            else
-                p.setPen(Qt::NoPen);
+            if (outlined) p.setPen(QPen(kOutline, pen, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            else p.setPen(Qt::NoPen);
             p.setBrush(accent);
         } else {
             p.setPen(Qt::NoPen);
@@ -79,7 +78,9 @@ void PaintBadge(QPainter& p, double size, Badge badge) {
     if (badge == Badge::None) return;
     const double d = size * 0.56;
     QRectF circle(size - d - 0.5, size - d - 0.5, d, d);
-    QColor fill = badge == Badge::Off ? QColor(0xE0, 0x1B, 0x24) : badge == Badge::NotAssociated ? QColor(0x3D, 0x38, 0x46) : QColor(0xE5, 0xA5, 0x0A);
+    QColor fill = badge == Badge::Off             ? QColor(0xE0, 0x1B, 0x24)
+                  : badge == Badge::NotAssociated ? QColor(0x3D, 0x38, 0x46)
+                                                  : QColor(0xE5, 0xA5, 0x0A);
     p.setPen(QPen(QColor(255, 255, 255, 230), std::max(1.0, size / 22.0)));
     p.setBrush(fill);
     p.drawEllipse(circle);
@@ -111,7 +112,8 @@ QImage Tray(const TrayPicture& t, int size) {
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     // With a badge the fan keeps the full square; the badge sits over its lower right corner.
-    PaintFan(p, size, QRectF(0, 0, size, size), t.accent, t.level, t.badge == Badge::Off || t.badge == Badge::NotAssociated);
+    PaintFan(p, size, QRectF(0, 0, size, size), t.accent, t.level,
+             t.badge == Badge::Off || t.badge == Badge::NotAssociated);
     PaintBadge(p, size, t.badge);
     return image;
 }
@@ -297,7 +299,8 @@ bool Save(const QImage& image, const QString& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QGuiApplication app(argc, argv);
     if (argc != 2) {
         std::fprintf(stderr, "usage: zelvo-icons OUTDIR\n");
@@ -306,21 +309,32 @@ int main(int argc, char** argv) {
     QDir dir(QString::fromLocal8Bit(argv[1]));
     if (!dir.mkpath(".")) return 1;
     const TrayPicture pictures[] = {
-        {8052, kGeneral, 0, Badge::Off},          {8053, kGeneral, 0, Badge::NotAssociated},
-        {8054, kGeneral, 2, Badge::Authenticating}, {8055, kGeneral, 1, Badge::None},
-        {8056, kGeneral, 2, Badge::None},         {8057, kGeneral, 3, Badge::None},
-        {8058, kGeneral, 4, Badge::None},         {8060, kExtended, 1, Badge::None},
-        {8061, kExtended, 0, Badge::Off},         {8062, kExtended, 4, Badge::None},
-        {8063, kExtended, 2, Badge::None},        {8064, kExtended, 3, Badge::None},
-        {8065, kExtended, 2, Badge::Authenticating}, {8066, kExtended, 0, Badge::NotAssociated},
-        {8067, kVela, 1, Badge::None},            {8068, kVela, 2, Badge::Authenticating},
-        {8069, kVela, 4, Badge::None},            {8070, kVela, 2, Badge::None},
-        {8071, kVela, 3, Badge::None},            {8072, kVela, 0, Badge::NotAssociated},
+        {8052, kGeneral, 0, Badge::Off},
+        {8053, kGeneral, 0, Badge::NotAssociated},
+        {8054, kGeneral, 2, Badge::Authenticating},
+        {8055, kGeneral, 1, Badge::None},
+        {8056, kGeneral, 2, Badge::None},
+        {8057, kGeneral, 3, Badge::None},
+        {8058, kGeneral, 4, Badge::None},
+        {8060, kExtended, 1, Badge::None},
+        {8061, kExtended, 0, Badge::Off},
+        {8062, kExtended, 4, Badge::None},
+        {8063, kExtended, 2, Badge::None},
+        {8064, kExtended, 3, Badge::None},
+        {8065, kExtended, 2, Badge::Authenticating},
+        {8066, kExtended, 0, Badge::NotAssociated},
+        {8067, kVela, 1, Badge::None},
+        {8068, kVela, 2, Badge::Authenticating},
+        {8069, kVela, 4, Badge::None},
+        {8070, kVela, 2, Badge::None},
+        {8071, kVela, 3, Badge::None},
+        {8072, kVela, 0, Badge::NotAssociated},
         {8073, kVela, 0, Badge::Off},
     };
     bool ok = true;
     for (const TrayPicture& t : pictures)
-        for (int size : {16, 22, 32}) ok = Save(Tray(t, size), dir.filePath(QString("tray-%1-%2.png").arg(t.id).arg(size))) && ok;
+        for (int size : {16, 22, 32})
+            ok = Save(Tray(t, size), dir.filePath(QString("tray-%1-%2.png").arg(t.id).arg(size))) && ok;
     for (int size : {16, 22, 32, 48}) ok = Save(AppIcon(size), dir.filePath(QString("window-%1.png").arg(size))) && ok;
     ok = Save(AppIcon(48), dir.filePath("logo-199.png")) && ok;
 
@@ -331,12 +345,28 @@ int main(int argc, char** argv) {
     } listIcons[] = {
         {151, [](QPainter& p) { Card(p, QRectF(1.5, 8.5, 13, 5)); }},
         {152, [](QPainter&) {}},
-        {153, [](QPainter& p) { Circle(p); Card(p, QRectF(3.5, 6.5, 9, 4)); }},
-        {154, [](QPainter& p) { Card(p, QRectF(1.5, 10.5, 13, 4.5)); SmallFan(p, QPointF(8, 9), 8, kGreen); }},
+        {153,
+         [](QPainter& p) {
+             Circle(p);
+             Card(p, QRectF(3.5, 6.5, 9, 4));
+         }},
+        {154,
+         [](QPainter& p) {
+             Card(p, QRectF(1.5, 10.5, 13, 4.5));
+             SmallFan(p, QPointF(8, 9), 8, kGreen);
+         }},
         {155, [](QPainter& p) { AccessPoint(p, QRectF(2.5, 3.5, 11, 10)); }},
         {156, [](QPainter&) {}},
-        {157, [](QPainter& p) { Circle(p); AccessPoint(p, QRectF(4.5, 4, 7, 7.5)); }},
-        {158, [](QPainter& p) { Card(p, QRectF(1.5, 10.5, 13, 4.5)); SmallFan(p, QPointF(8, 9), 8, kGreen); }},
+        {157,
+         [](QPainter& p) {
+             Circle(p);
+             AccessPoint(p, QRectF(4.5, 4, 7, 7.5));
+         }},
+        {158,
+         [](QPainter& p) {
+             Card(p, QRectF(1.5, 10.5, 13, 4.5));
+             SmallFan(p, QPointF(8, 9), 8, kGreen);
+         }},
         {160, [](QPainter&) {}},
         {161, [](QPainter& p) { LetterTile(p, kGreen, "V"); }},
         {162, [](QPainter& p) { Padlock(p); }},
@@ -344,7 +374,8 @@ int main(int argc, char** argv) {
         {165, [](QPainter& p) { LetterTile(p, kBlue, "QX"); }},
         {1174, [](QPainter& p) { Key(p); }},
     };
-    for (const auto& icon : listIcons) ok = Save(ListIcon(icon.paint), dir.filePath(QString("list-%1.png").arg(icon.id))) && ok;
+    for (const auto& icon : listIcons)
+        ok = Save(ListIcon(icon.paint), dir.filePath(QString("list-%1.png").arg(icon.id))) && ok;
     ok = Save(Canvas(16, 16), dir.filePath("bitmap-166.png")) && ok;
     ok = Save(Arrow(-90), dir.filePath("arrow-191.png")) && ok;  // up
     ok = Save(Arrow(180), dir.filePath("arrow-193.png")) && ok;  // left
@@ -355,11 +386,14 @@ int main(int argc, char** argv) {
         const char* bands;
         bool vela, qx;
     } badges[] = {
-        {167, "A", false, false},   {168, "A", false, true},    {169, "A/B/G", false, false}, {170, "A/G", false, true},
-        {171, "G", false, false},   {172, "G", false, true},    {173, "A", true, false},      {174, "A", true, true},
-        {175, "A/G", true, false},  {176, "A/G", true, true},   {177, "G", true, false},      {178, "G", true, true},
+        {167, "A", false, false},  {168, "A", false, true},  {169, "A/B/G", false, false}, {170, "A/G", false, true},
+        {171, "G", false, false},  {172, "G", false, true},  {173, "A", true, false},      {174, "A", true, true},
+        {175, "A/G", true, false}, {176, "A/G", true, true}, {177, "G", true, false},      {178, "G", true, true},
     };
-    for (const auto& b : badges) ok = Save(BandBadge(QString::fromUtf8(b.bands), b.vela, b.qx), dir.filePath(QString("badge-%1.png").arg(b.id))) && ok;
+    for (const auto& b : badges)
+        ok = Save(BandBadge(QString::fromUtf8(b.bands), b.vela, b.qx),
+                  dir.filePath(QString("badge-%1.png").arg(b.id))) &&
+             ok;
     ok = Save(Banner(), dir.filePath("banner-8001.png")) && ok;
     return ok ? 0 : 1;
 }

@@ -67,11 +67,11 @@ bool Tokenize(const std::string& line, const Location& at, std::vector<std::stri
                     if (i >= line.size()) return Fail(at, "escape at end of line");
                     char e = line[i++];
                     switch (e) {
-                        case 'n': text += '\n'; break;
-                        case 't': text += '\t'; break;
-                        case '\\': text += '\\'; break;
-                        case '"': text += '"'; break;
-                        default: return Fail(at, std::string("unknown escape \\") + e);
+                    case 'n': text += '\n'; break;
+                    case 't': text += '\t'; break;
+                    case '\\': text += '\\'; break;
+                    case '"': text += '"'; break;
+                    default: return Fail(at, std::string("unknown escape \\") + e);
                     }
                 } else {
                     text += d;
@@ -91,7 +91,8 @@ bool Tokenize(const std::string& line, const Location& at, std::vector<std::stri
 }
 
 bool ParseId(const std::string& word, const Location& at, uint32_t& id) {
-    if (word.empty() || word.size() > 9 || !std::all_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    if (word.empty() || word.size() > 9 ||
+        !std::all_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return Fail(at, "expected a number, found '" + word + "'");
     id = static_cast<uint32_t>(std::stoul(word));
     return true;
@@ -154,7 +155,8 @@ bool ParseMenus(const std::string& file, Module& module) {
             current->push_back({2, 0, words[1]});
             ++depth;
         } else if (key == "ITEM") {
-            if (words.size() != 3 || !ParseId(words[1], at, id) || !quoted[2]) return Fail(at, "expected: ITEM ID \"text\"");
+            if (words.size() != 3 || !ParseId(words[1], at, id) || !quoted[2])
+                return Fail(at, "expected: ITEM ID \"text\"");
             current->push_back({0, id, words[2]});
         } else if (key == "SEPARATOR") {
             if (words.size() != 1) return Fail(at, "SEPARATOR takes nothing");
@@ -180,14 +182,17 @@ bool ReadPng(const std::string& path, const Location& at, Image& image) {
     if (!in) return Fail(at, "cannot open picture " + path);
     image.data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (image.data.size() < 24 || std::memcmp(image.data.data(), signature, 8) != 0 || std::memcmp(image.data.data() + 12, "IHDR", 4) != 0)
+    if (image.data.size() < 24 || std::memcmp(image.data.data(), signature, 8) != 0 ||
+        std::memcmp(image.data.data() + 12, "IHDR", 4) != 0)
         return Fail(at, path + " is not a PNG picture");
     auto be32 = [&](size_t o) {
-        return (uint32_t(image.data[o]) << 24) | (uint32_t(image.data[o + 1]) << 16) | (uint32_t(image.data[o + 2]) << 8) | uint32_t(image.data[o + 3]);
+        return (uint32_t(image.data[o]) << 24) | (uint32_t(image.data[o + 1]) << 16) |
+               (uint32_t(image.data[o + 2]) << 8) | uint32_t(image.data[o + 3]);
     };
     image.width = be32(16);
     image.height = be32(20);
-    if (image.width == 0 || image.height == 0 || image.width > 4096 || image.height > 4096) return Fail(at, path + " has an unusable size");
+    if (image.width == 0 || image.height == 0 || image.width > 4096 || image.height > 4096)
+        return Fail(at, path + " has an unusable size");
     return true;
 }
 
@@ -215,7 +220,8 @@ bool ParseImages(const std::string& file, Module& module) {
             std::string path = words[w][0] == '/' ? words[w] : dir + "/" + words[w];
             if (!ReadPng(path, at, image)) return false;
             for (const Image& other : list)
-                if (other.id == id && other.width == image.width) return Fail(at, "two pictures of one size for " + words[1]);
+                if (other.id == id && other.width == image.width)
+                    return Fail(at, "two pictures of one size for " + words[1]);
             list.push_back(std::move(image));
         }
     }
@@ -242,21 +248,24 @@ std::string CText(const std::string& text) {
 }
 
 void WriteImages(std::ostringstream& out, const char* prefix, std::vector<Image>& images) {
-    std::sort(images.begin(), images.end(), [](const Image& a, const Image& b) { return a.id != b.id ? a.id < b.id : a.width < b.width; });
+    std::sort(images.begin(), images.end(),
+              [](const Image& a, const Image& b) { return a.id != b.id ? a.id < b.id : a.width < b.width; });
     for (size_t i = 0; i < images.size(); ++i) {
         out << "const unsigned char " << prefix << "Data" << i << "[] = {";
-        for (size_t b = 0; b < images[i].data.size(); ++b) out << (b % 24 == 0 ? "\n    " : "") << unsigned(images[i].data[b]) << ',';
+        for (size_t b = 0; b < images[i].data.size(); ++b)
+            out << (b % 24 == 0 ? "\n    " : "") << unsigned(images[i].data[b]) << ',';
         out << "\n};\n";
     }
     out << "const ZelResImage " << prefix << "s[] = {\n";
     for (size_t i = 0; i < images.size(); ++i)
-        out << "    {" << images[i].id << "u, " << images[i].width << "u, " << images[i].height << "u, " << prefix << "Data" << i << ", "
-            << images[i].data.size() << "u},\n";
+        out << "    {" << images[i].id << "u, " << images[i].width << "u, " << images[i].height << "u, " << prefix
+            << "Data" << i << ", " << images[i].data.size() << "u},\n";
     if (images.empty()) out << "    {0u, 0u, 0u, nullptr, 0u},\n";
     out << "};\n";
 }
 
-std::string Generate(Module& module, const std::string& name, uint32_t rank, uint32_t language, const std::string& entry) {
+std::string Generate(Module& module, const std::string& name, uint32_t rank, uint32_t language,
+                     const std::string& entry) {
     std::ostringstream out;
     out << "// Generated by zelvo-rc from the resource sources; edit those instead.\n"
         << "#include \"platform/ResourceModule.h\"\n\nnamespace {\n\n";
@@ -268,32 +277,39 @@ std::string Generate(Module& module, const std::string& name, uint32_t rank, uin
     for (const auto& [id, entries] : module.menus) {
         out << "const ZelResMenuEntry kMenu" << index++ << "[] = {\n";
         for (const MenuEntry& e : entries)
-            out << "    {" << e.kind << "u, " << e.id << "u, " << (e.kind == 0 || e.kind == 2 ? CText(e.text) : std::string("nullptr")) << "},\n";
+            out << "    {" << e.kind << "u, " << e.id << "u, "
+                << (e.kind == 0 || e.kind == 2 ? CText(e.text) : std::string("nullptr")) << "},\n";
         if (entries.empty()) out << "    {3u, 0u, nullptr},\n";
         out << "};\n";
     }
     out << "const ZelResMenu kMenus[] = {\n";
     index = 0;
-    for (const auto& [id, entries] : module.menus) out << "    {" << id << "u, kMenu" << index++ << ", " << entries.size() << "u},\n";
+    for (const auto& [id, entries] : module.menus)
+        out << "    {" << id << "u, kMenu" << index++ << ", " << entries.size() << "u},\n";
     if (module.menus.empty()) out << "    {0u, nullptr, 0u},\n";
     out << "};\n";
     WriteImages(out, "kIcon", module.icons);
     WriteImages(out, "kBitmap", module.bitmaps);
     out << "\nconst ZelResourceModule kModule = {\n"
-        << "    ZEL_RESOURCE_MAGIC, ZEL_RESOURCE_VERSION, " << CText(name) << ", " << rank << "u, " << language << "u,\n"
+        << "    ZEL_RESOURCE_MAGIC, ZEL_RESOURCE_VERSION, " << CText(name) << ", " << rank << "u, " << language
+        << "u,\n"
         << "    kStrings, " << module.strings.size() << "u, kMenus, " << module.menus.size() << "u,\n"
-        << "    kIcons, " << module.icons.size() << "u, kBitmaps, " << module.bitmaps.size() << "u,\n};\n\n}  // namespace\n\n";
+        << "    kIcons, " << module.icons.size() << "u, kBitmaps, " << module.bitmaps.size()
+        << "u,\n};\n\n}  // namespace\n\n";
     if (entry.empty())
-        out << "extern \"C\" __attribute__((visibility(\"default\"))) const ZelResourceModule* ZelResourceModuleGet(void) { return &kModule; }\n";
+        out << "extern \"C\" __attribute__((visibility(\"default\"))) const ZelResourceModule* "
+               "ZelResourceModuleGet(void) { return &kModule; }\n";
     else
-        out << "__attribute__((visibility(\"hidden\"))) const ZelResourceModule* " << entry << "() { return &kModule; }\n";
+        out << "__attribute__((visibility(\"hidden\"))) const ZelResourceModule* " << entry
+            << "() { return &kModule; }\n";
     return out.str();
 }
 
 int Usage() {
-    std::fprintf(stderr,
-                 "usage: zelvo-rc --output FILE.cpp --name NAME --rank oem|program-locale|program|library-locale|library\n"
-                 "                [--language NUMBER] [--entry FUNCTION] SOURCE.strings|SOURCE.menu|SOURCE.images...\n");
+    std::fprintf(
+        stderr,
+        "usage: zelvo-rc --output FILE.cpp --name NAME --rank oem|program-locale|program|library-locale|library\n"
+        "                [--language NUMBER] [--entry FUNCTION] SOURCE.strings|SOURCE.menu|SOURCE.images...\n");
     return 2;
 }
 
@@ -337,8 +353,8 @@ int main(int argc, char** argv) {
 
     Module module;
     for (const std::string& input : inputs) {
-        bool ok = EndsWith(input, ".strings") ? ParseStrings(input, module)
-                  : EndsWith(input, ".menu")  ? ParseMenus(input, module)
+        bool ok = EndsWith(input, ".strings")  ? ParseStrings(input, module)
+                  : EndsWith(input, ".menu")   ? ParseMenus(input, module)
                   : EndsWith(input, ".images") ? ParseImages(input, module)
                                                : Fail({input, 0}, "unknown kind of source");
         if (!ok) return 1;

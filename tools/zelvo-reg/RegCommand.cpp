@@ -6,14 +6,14 @@
 #include "platform/RegistryStore.h"
 #include "platform/RegistryText.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <fstream>
 #include <sstream>
-#include <sys/stat.h>
-#include <unistd.h>
 
 struct RegCommand::Options {
     std::string operation;
@@ -25,7 +25,7 @@ struct RegCommand::Options {
     std::string type;
     bool hasData = false;
     std::string data;
-    bool force = false;  // /f
+    bool force = false;      // /f
     bool overwrite = false;  // /y
 };
 
@@ -133,7 +133,10 @@ bool ParseDword(const std::string& text, DWORD& value) {
         if (text.size() > 10) return false;
         for (size_t i = 2; i < text.size(); ++i) {
             const char c = text[i];
-            int d = (c >= '0' && c <= '9') ? c - '0' : (c >= 'a' && c <= 'f') ? c - 'a' + 10 : (c >= 'A' && c <= 'F') ? c - 'A' + 10 : -1;
+            int d = (c >= '0' && c <= '9')   ? c - '0'
+                    : (c >= 'a' && c <= 'f') ? c - 'a' + 10
+                    : (c >= 'A' && c <= 'F') ? c - 'A' + 10
+                                             : -1;
             if (d < 0) return false;
             v = v * 16 + static_cast<unsigned>(d);
         }
@@ -155,7 +158,10 @@ bool ParseBinary(const std::string& text, std::vector<BYTE>& out) {
         unsigned value = 0;
         for (size_t j = 0; j < 2; ++j) {
             const char c = text[i + j];
-            const int d = (c >= '0' && c <= '9') ? c - '0' : (c >= 'a' && c <= 'f') ? c - 'a' + 10 : (c >= 'A' && c <= 'F') ? c - 'A' + 10 : -1;
+            const int d = (c >= '0' && c <= '9')   ? c - '0'
+                          : (c >= 'a' && c <= 'f') ? c - 'a' + 10
+                          : (c >= 'A' && c <= 'F') ? c - 'A' + 10
+                                                   : -1;
             if (d < 0) return false;
             value = value * 16 + static_cast<unsigned>(d);
         }
@@ -205,20 +211,14 @@ int RegCommand::Fail(const std::string& reason) {
 int RegCommand::FailStatus(long status) {
     switch (status) {
     case ERROR_FILE_NOT_FOUND:
-    case ERROR_KEY_DELETED:
-        return Fail("The system was unable to find the specified registry key or value.");
-    case ERROR_ACCESS_DENIED:
-        return Fail("Access is denied.");
+    case ERROR_KEY_DELETED: return Fail("The system was unable to find the specified registry key or value.");
+    case ERROR_ACCESS_DENIED: return Fail("Access is denied.");
     case ERROR_REGISTRY_CORRUPT:
         return Fail("The hive has problems and is not written (" + RegistryStore::LastProblem() + ").");
-    case ERROR_BAD_PATHNAME:
-        return Fail("Invalid key name.");
-    case ERROR_INVALID_PARAMETER:
-        return Fail("Invalid parameter.");
-    case ERROR_DISK_FULL:
-        return Fail("There is not enough space on the disk.");
-    default:
-        return Fail("The registry operation failed (status " + std::to_string(status) + ").");
+    case ERROR_BAD_PATHNAME: return Fail("Invalid key name.");
+    case ERROR_INVALID_PARAMETER: return Fail("Invalid parameter.");
+    case ERROR_DISK_FULL: return Fail("There is not enough space on the disk.");
+    default: return Fail("The registry operation failed (status " + std::to_string(status) + ").");
     }
 }
 
@@ -347,8 +347,8 @@ int RegCommand::Add(const Options& options) {
     if (status != ERROR_SUCCESS) return FailStatus(status);
     if (setsValue) {
         DWORD size = 0;
-        const bool exists = RegQueryValueEx(key.Get(), options.name.c_str(), nullptr, nullptr, nullptr, &size) ==
-                            ERROR_SUCCESS;
+        const bool exists =
+            RegQueryValueEx(key.Get(), options.name.c_str(), nullptr, nullptr, nullptr, &size) == ERROR_SUCCESS;
         if (exists && !options.force)
             return Fail("Value " + (options.name.empty() ? std::string("(Default)") : options.name) +
                         " exists; add /f to overwrite it.");
@@ -395,8 +395,8 @@ int RegCommand::Delete(const Options& options) {
 }
 
 int RegCommand::Import(const Options& options) {
-    if (options.positional.size() != 1 || options.hasName || options.hasType || options.hasData ||
-        options.allValues || options.force || options.overwrite)
+    if (options.positional.size() != 1 || options.hasName || options.hasType || options.hasData || options.allValues ||
+        options.force || options.overwrite)
         return Fail("Invalid syntax. Use: import FILE");
     const std::string& file = options.positional[0];
     std::ifstream in(file, std::ios::binary);
@@ -406,15 +406,16 @@ int RegCommand::Import(const Options& options) {
     if (text.size() > REG_MAX_HIVE_FILE) return Fail(file + " is too large.");
     std::string error;
     const LONG status = RegistryExchange::Import(text, error);
-    if (status == ERROR_INVALID_DATA) return Fail(file + " is not a valid registry file (" + error + "); nothing was imported.");
+    if (status == ERROR_INVALID_DATA)
+        return Fail(file + " is not a valid registry file (" + error + "); nothing was imported.");
     if (status != ERROR_SUCCESS) return Fail("Import failed: " + error + ".");
     m_out << kSuccess << "\n";
     return 0;
 }
 
 int RegCommand::Export(const Options& options) {
-    if (options.positional.size() != 2 || options.hasName || options.hasType || options.hasData ||
-        options.allValues || options.force)
+    if (options.positional.size() != 2 || options.hasName || options.hasType || options.hasData || options.allValues ||
+        options.force)
         return Fail("Invalid syntax. Use: export KEY FILE [/y]");
     KeyName name;
     if (!ParseKey(options.positional[0], name)) return Fail("Invalid key name.");

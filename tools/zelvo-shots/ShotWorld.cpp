@@ -57,8 +57,8 @@ bool ShotWorld::Open(const std::string& binDir, std::string* error) {
 
 namespace {
 
-WcProfile* StoreProfile(WcProfileManager* store, const std::string& name, const std::string& ssid,
-                        int32_t security, const std::string& passphrase) {
+WcProfile* StoreProfile(WcProfileManager* store, const std::string& name, const std::string& ssid, int32_t security,
+                        const std::string& passphrase) {
     WcProfile* profile = nullptr;
     if (store->CreateProfile(0, &profile) != WC_STATUS_SUCCESS || !profile) return nullptr;
     WcProfileData d;

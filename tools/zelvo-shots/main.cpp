@@ -1,6 +1,6 @@
-// zelvo-shots OUTDIR: renders the main window on each of its pages, the pages alone, the Preferences dialog, the tray pictures and
-// the tray menu on the simulated adapter (connected to its WPA2 network) to PNG files in OUTDIR,
-// one per window, named after the window's class. Runs without a display.
+// zelvo-shots OUTDIR: renders the main window on each of its pages, the pages alone, the Preferences dialog, the tray
+// pictures and the tray menu on the simulated adapter (connected to its WPA2 network) to PNG files in OUTDIR, one per
+// window, named after the window's class. Runs without a display.
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -20,7 +20,6 @@
 #include "ShotWorld.h"
 #include "platform/FakeTrayIcon.h"
 #include "platform/ResourceChain.h"
-#include "wmapp/window/WmAppPropSheet.h"
 #include "wmapp/profiles/WmConfigurationPage.h"
 #include "wmapp/status/WmHistoryPage.h"
 #include "wmapp/status/WmLinkStatusPage.h"
@@ -30,6 +29,7 @@
 #include "wmapp/tray/WmTrayMenu.h"
 #include "wmapp/tray/WmTrayPreferences.h"
 #include "wmapp/tray/WmTrayPreferencesDlg.h"
+#include "wmapp/window/WmAppPropSheet.h"
 #include "zelgui/services/WgSettings.h"
 
 namespace {
@@ -66,9 +66,10 @@ void RenderPages(WmStatusSourceClient* source, const std::vector<std::string>& e
     auto* configuration = new WmConfigurationPage;
     auto* statistics = new WmStatisticsPage;
     auto* history = new WmHistoryPage;
-    const std::vector<std::pair<WmAppPropPage*, QString>> pages = {
-        {status, "WmLinkStatusPage"}, {configuration, "WmConfigurationPage"},
-        {statistics, "WmStatisticsPage"}, {history, "WmHistoryPage"}};
+    const std::vector<std::pair<WmAppPropPage*, QString>> pages = {{status, "WmLinkStatusPage"},
+                                                                   {configuration, "WmConfigurationPage"},
+                                                                   {statistics, "WmStatisticsPage"},
+                                                                   {history, "WmHistoryPage"}};
     for (const auto& [page, name] : pages) {
         page->EnsureInitialized();
         sheet.addTab(page, page->Caption());
@@ -103,15 +104,15 @@ void RenderTrayPictures() {
     p.setFont(QApplication::font());
     int y = 24;
     for (unsigned id : ids) {
-        if ((y / rowHeight) % 2 == 0) p.fillRect(QRect(0, y, sheet.width(), rowHeight), palette.color(QPalette::AlternateBase));
+        if ((y / rowHeight) % 2 == 0)
+            p.fillRect(QRect(0, y, sheet.width(), rowHeight), palette.color(QPalette::AlternateBase));
         // Dark tiles show the pictures as most panels do.
         for (size_t i = 0; i < std::size(sizes); ++i) {
             const int s = sizes[i];
             const QRect tile(left + static_cast<int>(i) * 44, y + 2, 40, 36);
             p.fillRect(tile, QColor(0x30, 0x30, 0x34));
             const QImage icon = ResourceChain::Instance().LoadIconImage(id, s);
-            if (!icon.isNull())
-                p.drawImage(QPoint(tile.center().x() - s / 2 + 1, tile.center().y() - s / 2 + 1), icon);
+            if (!icon.isNull()) p.drawImage(QPoint(tile.center().x() - s / 2 + 1, tile.center().y() - s / 2 + 1), icon);
         }
         p.setPen(palette.color(QPalette::WindowText));
         p.drawText(QRect(textLeft, y, 400, rowHeight), Qt::AlignLeft | Qt::AlignVCenter,
@@ -169,7 +170,8 @@ void RenderMainWindow(WmStatusSourceClient* source, const std::vector<std::strin
         tabs->setCurrentIndex(i);
         page->RefreshPage();
         QApplication::processEvents();
-        Save(sheet.grab().toImage(), QStringLiteral("WmAppPropSheet-") + QString::fromUtf8(page->metaObject()->className()));
+        Save(sheet.grab().toImage(),
+             QStringLiteral("WmAppPropSheet-") + QString::fromUtf8(page->metaObject()->className()));
     }
     sheet.reject();
 }

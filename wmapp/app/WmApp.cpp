@@ -6,9 +6,9 @@
 #include "platform/ResourceChain.h"
 #include "platform/ZelvoPaths.h"
 #include "wmapp/app/WmAppConfig.h"
-#include "wmapp/window/WmAppPropSheet.h"
 #include "wmapp/app/WmResources.h"
 #include "wmapp/app/WmTrace.h"
+#include "wmapp/window/WmAppPropSheet.h"
 #include "zelcore/WcLogger.h"
 #include "zelcore/ZelcoreLoader.h"
 #include "zelgui/services/WgHelper.h"
@@ -113,7 +113,8 @@ bool WmApp::InitInstance() {
         WgRegKey key;
         DWORD showTray = 0;
         // Started without its window: keep the tray icon unless the administrator chose otherwise.
-        if (key.OpenKey(HKEY_LOCAL_MACHINE, g_szSWRegPath) && !key.GetValue(WgSettings::Machine::ShowTray.name, &showTray))
+        if (key.OpenKey(HKEY_LOCAL_MACHINE, g_szSWRegPath) &&
+            !key.GetValue(WgSettings::Machine::ShowTray.name, &showTray))
             key.SetValue(WgSettings::Machine::ShowTray.name, DWORD{1});
     }
     const bool limitTray = m_config->GetInstallOption(kGetInstallOptionLimitTray) != 0;
@@ -127,7 +128,8 @@ bool WmApp::InitInstance() {
         TracePrint("WmApp::InitInstance() WmApp instance already running\n");
         if (showAtStart) {
             TracePrint("WmApp::InitInstance() Finding existing WmApp instance\n");
-            if (m_instance->SendRequest(LAUNCH_REQUEST)) TracePrint("WmApp::InitInstance() WmApp instance found. Launch App\n");
+            if (m_instance->SendRequest(LAUNCH_REQUEST))
+                TracePrint("WmApp::InitInstance() WmApp instance found. Launch App\n");
         }
         m_startFailed = false;
         return false;

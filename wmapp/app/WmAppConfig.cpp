@@ -332,7 +332,8 @@ void WmAppConfig::ReleaseMonitor() {
 
 void WmAppConfig::RegisterManagerEvents() {
     WcAdapterManager* manager = AdapterManager();
-    if (manager && manager->RegisterForEvents(this, WC_NOTIFY_ADAPTER_REMOVED | WC_NOTIFY_ADAPTER_INSERT) == WC_STATUS_SUCCESS)
+    if (manager &&
+        manager->RegisterForEvents(this, WC_NOTIFY_ADAPTER_REMOVED | WC_NOTIFY_ADAPTER_INSERT) == WC_STATUS_SUCCESS)
         TracePrint("Registered for Events with AdapterManager\n");
 }
 
@@ -354,7 +355,8 @@ void WmAppConfig::LoadInstallOptions() {
         WgRegKey key;
         if (key.OpenKeyForQueryOnly(HKEY_LOCAL_MACHINE, g_szSWRegPath)) {
             for (int i = 0; i <= 11; ++i)
-                if (i != kAllowModifyAutoPacOption) ReadDword(key, kOptions[i].name, &m_options[static_cast<size_t>(i)]);
+                if (i != kAllowModifyAutoPacOption)
+                    ReadDword(key, kOptions[i].name, &m_options[static_cast<size_t>(i)]);
             ReadDword(key, WgSettings::Machine::Vendor.name, &m_vendor);
         }
     }
@@ -439,7 +441,7 @@ bool WmAppConfig::IsAdapterUnavailable() {
 
 bool WmAppConfig::SupportsThreeSSIDs() {
     WcUtility* utility = Utility();
-    WcAdapterCapabilities caps {};
+    WcAdapterCapabilities caps{};
     return utility && utility->GetAdapterCapabilities(Adapter(), &caps) == WC_STATUS_SUCCESS && caps.maxSsids > 2;
 }
 
@@ -547,7 +549,7 @@ bool WmAppConfig::ClearCachedCredentials(WcAdapter*, WcProfile* profile) {
                  "Failed ClearCachedCredentials()\n");
 }
 
-#define WM_DRIVER_WRAPPER(call, name) \
+#define WM_DRIVER_WRAPPER(call, name)          \
     WcAdapterDriver* driver = AdapterDriver(); \
     return Check(driver && driver->call == WC_STATUS_SUCCESS, "Failed " name "()\n")
 
@@ -569,9 +571,15 @@ bool WmAppConfig::GetAuthAlgorithm(WcAdapter*, uint32_t& algorithm) {
 bool WmAppConfig::GetDeviceInfo(WcAdapter*, WcDriverDeviceInfo* info) {
     WM_DRIVER_WRAPPER(GetDeviceInfo(info), "GetDeviceInfo");
 }
-bool WmAppConfig::GetCountry(WcAdapter*, std::string& country) { WM_DRIVER_WRAPPER(GetCountry(&country), "GetCountry"); }
-bool WmAppConfig::GetRadioState(WcAdapter*, uint32_t& state) { WM_DRIVER_WRAPPER(GetRadioState(&state), "GetRadioState"); }
-bool WmAppConfig::SetRadioState(WcAdapter*, uint32_t state) { WM_DRIVER_WRAPPER(SetRadioState(state), "SetRadioState"); }
+bool WmAppConfig::GetCountry(WcAdapter*, std::string& country) {
+    WM_DRIVER_WRAPPER(GetCountry(&country), "GetCountry");
+}
+bool WmAppConfig::GetRadioState(WcAdapter*, uint32_t& state) {
+    WM_DRIVER_WRAPPER(GetRadioState(&state), "GetRadioState");
+}
+bool WmAppConfig::SetRadioState(WcAdapter*, uint32_t state) {
+    WM_DRIVER_WRAPPER(SetRadioState(state), "SetRadioState");
+}
 bool WmAppConfig::RefreshBSSISList(WcAdapter*) { WM_DRIVER_WRAPPER(RefreshBSSISList(), "RefreshBSSISList"); }
 bool WmAppConfig::GetSSID(WcAdapter*, std::string& ssid) { WM_DRIVER_WRAPPER(GetSSID(&ssid), "GetSSID"); }
 
@@ -633,15 +641,14 @@ uint32_t WmAppConfig::OnAdapterEvent(uint32_t flags, WcAdapter*) {
         OnUiThread([this] { HandleAdapterInserted(); });
     } else if (flags & WC_NOTIFY_ADAPTER_STATE_CHANGE) {
         TracePrint("EVENT: WC_NOTIFY_ADAPTER_STATE_CHANGE\n");
-        if (const char* name = WmEventNames::AdapterStateName(RegisteredAdapterState())) TracePrint("STATE: %s\n", name);
+        if (const char* name = WmEventNames::AdapterStateName(RegisteredAdapterState()))
+            TracePrint("STATE: %s\n", name);
     } else if (flags & WC_NOTIFY_ADAPTER_CONFIG_CHANGE) {
         TracePrint("EVENT: WC_NOTIFY_ADAPTER_CONFIG_CHANGE\n");
         const uint32_t state = RegisteredAdapterState();
         if (const char* name = WmEventNames::AdapterStateName(state)) {
-            if (state >= WC_ADAPTER_STATE_DISCONNECTED)
-                TracePrint("\n%s\n", name);
-            else
-                TracePrint("STATE: %s\n", name);
+            if (state >= WC_ADAPTER_STATE_DISCONNECTED) TracePrint("\n%s\n", name);
+            else TracePrint("STATE: %s\n", name);
         }
     }
     return 0;

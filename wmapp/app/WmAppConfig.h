@@ -155,7 +155,7 @@ private:
 
     std::string m_adminConfigPath;
     std::string m_adapterName;
-    std::array<DWORD, INSTALL_OPTION_COUNT> m_options {};
+    std::array<DWORD, INSTALL_OPTION_COUNT> m_options{};
     DWORD m_vendor = 0;
     Hooks m_hooks;
     std::unique_ptr<WmEventRelay> m_relay;

@@ -32,7 +32,8 @@ bool WmEventRelay::SendText(unsigned message, const std::string& text) {
     }
     std::unique_lock lock(m_mutex);
     if (!m_target) return false;
-    QMetaObject::invokeMethod(this, [this, message, pending] { Deliver(message, pending); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, message, pending] { Deliver(message, pending); }, Qt::QueuedConnection);
     if (m_noWait > 0) return true;
     m_waiting.insert(pending);
     m_changed.wait(lock, [&] { return pending->finished; });

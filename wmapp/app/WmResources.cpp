@@ -14,7 +14,8 @@ ResourceLibrary* g_library = nullptr;
 
 ResourceLibrary* WmResources::Register() {
     std::lock_guard<std::mutex> lock(g_mutex);
-    if (!g_library || !ResourceChain::Instance().Contains(g_library)) g_library = ResourceChain::Instance().AddBuiltIn(WmResourcesTable());
+    if (!g_library || !ResourceChain::Instance().Contains(g_library))
+        g_library = ResourceChain::Instance().AddBuiltIn(WmResourcesTable());
     return g_library;
 }
 

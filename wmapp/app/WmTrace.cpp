@@ -16,5 +16,6 @@ void TracePrint(const char* format, ...) {
     va_start(args, format);
     const std::string line = TraceWriter::FormatLine(format, args);
     va_end(args);
-    TraceWriter::WriteLine(g_bTraceToFile ? TraceWriter::Target::File : TraceWriter::Target::Console, "Zelvo.txt", line);
+    TraceWriter::WriteLine(g_bTraceToFile ? TraceWriter::Target::File : TraceWriter::Target::Console, "Zelvo.txt",
+                           line);
 }

@@ -4,6 +4,4 @@ WmConfigurationPage::WmConfigurationPage(QWidget* parent) : WmAppPropPage(IDS_CA
 
 WmConfigurationPage::~WmConfigurationPage() = default;
 
-void WmConfigurationPage::RefreshPage() {
-    EnsureInitialized();
-}
+void WmConfigurationPage::RefreshPage() { EnsureInitialized(); }

@@ -1,5 +1,6 @@
 #pragma once
-// The Profile Management page: the stored profiles and their management. Its controls join in a later step; until then it shows nothing and a refresh has nothing to redraw.
+// The Profile Management page: the stored profiles and their management. Its controls join in a later step; until then
+// it shows nothing and a refresh has nothing to redraw.
 #include "wmapp/window/WmAppPropPage.h"
 
 class WmConfigurationPage : public WmAppPropPage {

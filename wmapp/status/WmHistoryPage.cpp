@@ -56,9 +56,7 @@ void WmHistoryPage::OnSave() {
     if (m_onSave && !m_history->document()->isEmpty()) m_onSave();
 }
 
-void WmHistoryPage::RefreshPage() {
-    EnsureInitialized();
-}
+void WmHistoryPage::RefreshPage() { EnsureInitialized(); }
 
 void WmHistoryPage::UpdateButtons() {
     const bool any = !m_history->document()->isEmpty();

@@ -18,15 +18,11 @@ constexpr unsigned IDS_SOFTWARE_DISABLED = 117;
 constexpr unsigned IDS_BOTH_DISABLED = 118;
 constexpr unsigned IDS_RADIO_ON = 119;
 
-QString Text(unsigned id) {
-    return ResourceChain::Instance().LoadString(id);
-}
+QString Text(unsigned id) { return ResourceChain::Instance().LoadString(id); }
 
 }  // namespace
 
-WmLinkStatusModel::WmLinkStatusModel() {
-    m_view.barColour = DEFAULT_COLOUR;
-}
+WmLinkStatusModel::WmLinkStatusModel() { m_view.barColour = DEFAULT_COLOUR; }
 
 int WmLinkStatusModel::RssiToPercent(long rssi) {
     if (rssi >= 30) return 100;
@@ -59,9 +55,7 @@ unsigned WmLinkStatusModel::RadioTextId(int32_t radioState) {
     }
 }
 
-bool WmLinkStatusModel::RadioLabelShown(int32_t radioState) {
-    return radioState >= 1 && radioState <= 3;
-}
+bool WmLinkStatusModel::RadioLabelShown(int32_t radioState) { return radioState >= 1 && radioState <= 3; }
 
 void WmLinkStatusModel::Refresh(WmStatusSource& source) {
     m_view.encryption.clear();
@@ -93,8 +87,7 @@ void WmLinkStatusModel::Refresh(WmStatusSource& source) {
         std::string name;
         if (source.IsZeroConfigEnabled() || source.GetActiveSuppType() != 0 || !source.GetActiveProfileName(name))
             m_view.profileName = Text(IDS_UNAVAILABLE);
-        else
-            m_view.profileName = QString::fromStdString(name);
+        else m_view.profileName = QString::fromStdString(name);
         std::string address;
         if (source.GetIPAddress(address)) m_view.ipAddress = QString::fromStdString(address);
     }

@@ -15,8 +15,19 @@ namespace {
 
 // Caption and labels, from the string table at opening.
 const WmLabel kLabels[] = {
-    {WmDialogBase::CAPTION_ID, 2350}, {1131, 2351}, {1142, 2352}, {1138, 2353}, {1136, 2354}, {1046, 2355},
-    {1140, 2356}, {1145, 2357}, {1133, 2358}, {1038, 2359}, {1016, 2360}, {1144, 2361}, {0, 0},
+    {WmDialogBase::CAPTION_ID, 2350},
+    {1131, 2351},
+    {1142, 2352},
+    {1138, 2353},
+    {1136, 2354},
+    {1046, 2355},
+    {1140, 2356},
+    {1145, 2357},
+    {1133, 2358},
+    {1038, 2359},
+    {1016, 2360},
+    {1144, 2361},
+    {0, 0},
 };
 
 // Rows of the page: label control, value control (0: the signal row, built apart).
@@ -25,16 +36,14 @@ struct Row {
     int value;
 };
 const Row kRows[] = {
-    {1131, WmLinkStatusPage::IDC_PROFILE_NAME}, {1142, WmLinkStatusPage::IDC_LINK_STATUS},
+    {1131, WmLinkStatusPage::IDC_PROFILE_NAME},  {1142, WmLinkStatusPage::IDC_LINK_STATUS},
     {1138, WmLinkStatusPage::IDC_WIRELESS_MODE}, {1136, WmLinkStatusPage::IDC_NETWORK_TYPE},
-    {1046, WmLinkStatusPage::IDC_SERVER_AUTH}, {1140, 0},
-    {1145, WmLinkStatusPage::IDC_RADIO_STATE}, {1133, WmLinkStatusPage::IDC_IP_ADDRESS},
-    {1038, WmLinkStatusPage::IDC_CHANNEL}, {1016, WmLinkStatusPage::IDC_ENCRYPTION},
+    {1046, WmLinkStatusPage::IDC_SERVER_AUTH},   {1140, 0},
+    {1145, WmLinkStatusPage::IDC_RADIO_STATE},   {1133, WmLinkStatusPage::IDC_IP_ADDRESS},
+    {1038, WmLinkStatusPage::IDC_CHANNEL},       {1016, WmLinkStatusPage::IDC_ENCRYPTION},
 };
 
-QColor FromColourRef(uint32_t ref) {
-    return QColor(ref & 0xFF, (ref >> 8) & 0xFF, (ref >> 16) & 0xFF);
-}
+QColor FromColourRef(uint32_t ref) { return QColor(ref & 0xFF, (ref >> 8) & 0xFF, (ref >> 16) & 0xFF); }
 
 }  // namespace
 
@@ -157,10 +166,9 @@ unsigned WmLinkStatusPage::HelpTopic(int controlId) {
         int control;
         unsigned topic;
     } kTopics[] = {
-        {1131, 394240}, {1132, 394240}, {1136, 394241}, {1137, 394241}, {1138, 394242}, {1139, 394242},
-        {1038, 394243}, {1039, 394243}, {1142, 394244}, {1143, 394244}, {1016, 394245}, {1135, 394245},
-        {1133, 394246}, {1116, 394246}, {1144, 394247}, {1046, 394583}, {1140, 394584}, {1161, 394584},
-        {1141, 394584}, {1176, 394248},
+        {1131, 394240}, {1132, 394240}, {1136, 394241}, {1137, 394241}, {1138, 394242}, {1139, 394242}, {1038, 394243},
+        {1039, 394243}, {1142, 394244}, {1143, 394244}, {1016, 394245}, {1135, 394245}, {1133, 394246}, {1116, 394246},
+        {1144, 394247}, {1046, 394583}, {1140, 394584}, {1161, 394584}, {1141, 394584}, {1176, 394248},
     };
     for (const auto& t : kTopics)
         if (t.control == controlId) return t.topic;

@@ -4,8 +4,8 @@
 // WmLinkStatusModel. Its Advanced button hands over to the window (the Advanced Status dialog).
 #include <functional>
 
-#include "wmapp/window/WmAppPropPage.h"
 #include "wmapp/status/WmLinkStatusModel.h"
+#include "wmapp/window/WmAppPropPage.h"
 
 class QLabel;
 class QProgressBar;

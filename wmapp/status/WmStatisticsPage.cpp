@@ -4,6 +4,4 @@ WmStatisticsPage::WmStatisticsPage(QWidget* parent) : WmAppPropPage(IDS_CAPTION,
 
 WmStatisticsPage::~WmStatisticsPage() = default;
 
-void WmStatisticsPage::RefreshPage() {
-    EnsureInitialized();
-}
+void WmStatisticsPage::RefreshPage() { EnsureInitialized(); }

@@ -1,5 +1,6 @@
 #pragma once
-// The Diagnostics page: the adapter's transmit and receive counters. Its controls join in a later step; until then it shows nothing and a refresh has nothing to redraw.
+// The Diagnostics page: the adapter's transmit and receive counters. Its controls join in a later step; until then it
+// shows nothing and a refresh has nothing to redraw.
 #include "wmapp/window/WmAppPropPage.h"
 
 class WmStatisticsPage : public WmAppPropPage {

@@ -45,9 +45,7 @@ void WmStatusSourceClient::RunMonitorCycle() {
     if (m_monitor) m_monitor->RunCycle();
 }
 
-bool WmStatusSourceClient::StartMonitor() {
-    return m_monitor && m_monitor->StartMonitoring() == WG_SUCCESS;
-}
+bool WmStatusSourceClient::StartMonitor() { return m_monitor && m_monitor->StartMonitoring() == WG_SUCCESS; }
 
 bool WmStatusSourceClient::IsAdapterUnavailable() {
     uint32_t count = 0;
@@ -61,9 +59,7 @@ DWORD WmStatusSourceClient::GetActiveSuppType() {
     return WgSettings::MachineDword(WgSettings::Machine::ActiveSuppType, true);
 }
 
-DWORD WmStatusSourceClient::GetVendor() {
-    return WgSettings::MachineDword(WgSettings::Machine::Vendor, true);
-}
+DWORD WmStatusSourceClient::GetVendor() { return WgSettings::MachineDword(WgSettings::Machine::Vendor, true); }
 
 DWORD WmStatusSourceClient::GetInstallOption(int index) {
     using M = WgSettings::Machine;
@@ -118,20 +114,16 @@ bool WmStatusSourceClient::SignalStrength(long rssi, uint32_t& level) {
 }
 
 bool WmStatusSourceClient::GetSecurityCaps(uint32_t& caps) {
-    WcAdapterCapabilities record {};
+    WcAdapterCapabilities record{};
     if (!m_utility || !m_adapter || m_utility->GetAdapterCapabilities(m_adapter, &record) != WC_STATUS_SUCCESS)
         return false;
     caps = record.securityCaps;
     return true;
 }
 
-bool WmStatusSourceClient::HasExtendedRange(uint32_t caps) {
-    return m_utility && m_utility->HasExtendedRange(caps);
-}
+bool WmStatusSourceClient::HasExtendedRange(uint32_t caps) { return m_utility && m_utility->HasExtendedRange(caps); }
 
-bool WmStatusSourceClient::HasVelaMode(uint32_t caps) {
-    return m_utility && m_utility->HasVelaMode(caps);
-}
+bool WmStatusSourceClient::HasVelaMode(uint32_t caps) { return m_utility && m_utility->HasVelaMode(caps); }
 
 bool WmStatusSourceClient::GetOemFeatures(uint32_t& features) {
     return m_driver && m_driver->GetOemFeatures(&features) == WC_STATUS_SUCCESS;

@@ -79,7 +79,7 @@ bool WmStatusSourceConfig::SignalStrength(long rssi, uint32_t& level) {
 bool WmStatusSourceConfig::GetSecurityCaps(uint32_t& caps) {
     WcUtility* utility = WmAppConfig::Utility();
     WcAdapter* adapter = WmAppConfig::Adapter();
-    WcAdapterCapabilities record {};
+    WcAdapterCapabilities record{};
     if (!utility || !adapter || utility->GetAdapterCapabilities(adapter, &record) != WC_STATUS_SUCCESS) return false;
     caps = record.securityCaps;
     return true;

@@ -7,8 +7,8 @@
 
 #include "platform/ResourceChain.h"
 #include "platform/ResourceMenuBuilder.h"
-#include "wmapp/status/WmStatusSource.h"
 #include "wmapp/app/WmTrace.h"
+#include "wmapp/status/WmStatusSource.h"
 #include "wmapp/tray/WmTrayMenu.h"
 #include "wmapp/tray/WmTrayPreferences.h"
 #include "zelgui/monitor/WgAdapterMonitor.h"
@@ -23,9 +23,7 @@ constexpr uint32_t ADAPTER_STATE_AUTH_IN_PROGRESS = 502;
 // A network name the driver uses while it holds the radio quiet; not worth showing.
 constexpr const char* DUMMY_SSID = "dummyssiddonotconnect98765432";
 
-QString LoadText(unsigned id) {
-    return ResourceChain::Instance().LoadString(id);
-}
+QString LoadText(unsigned id) { return ResourceChain::Instance().LoadString(id); }
 
 // Cuts to at most max UTF-16 units without leaving half a surrogate pair.
 QString Cut(const QString& text, qsizetype max) {
@@ -124,10 +122,8 @@ unsigned WmTrayIcon::UpdateTrayIcon(bool trayEnabled) {
     long signal = 0;
     const bool answers = monitor && monitor->GetRSSI(&signal) == WG_SUCCESS;
     // Switching the tray off takes down an icon already shown.
-    if (!trayEnabled)
-        m_displayed = false;
-    else if (!m_displayed && answers)
-        m_displayed = true;
+    if (!trayEnabled) m_displayed = false;
+    else if (!m_displayed && answers) m_displayed = true;
 
     unsigned picture = IDI_NONE;
     if (m_displayed && answers) {
@@ -194,14 +190,14 @@ QString WmTrayIcon::BuildTooltip(const WmTrayTooltipInput& in) {
     if (!in.available) return Cut(LoadText(IDS_DISABLED_TOOLTIP), MAX_TOOLTIP);
     const QString rate = in.rate + WirelessModeSuffix(in.wirelessMode);
     if (!in.profileForm) {
-        return Cut(chain.FormatString(IDS_TOOLTIP, {in.ssid, in.linkStatus, in.signalStrength, rate, in.adapterName,
-                                                    in.ipAddress}),
+        return Cut(chain.FormatString(IDS_TOOLTIP,
+                                      {in.ssid, in.linkStatus, in.signalStrength, rate, in.adapterName, in.ipAddress}),
                    MAX_TOOLTIP);
     }
     const QString ssid = in.ssid.startsWith(QLatin1String(DUMMY_SSID)) ? QString() : in.ssid;
     auto build = [&](const QString& profile) {
-        return chain.FormatString(IDS_TOOLTIP_PROFILE,
-                                  {profile, ssid, in.linkStatus, in.signalStrength, rate, in.adapterName, in.ipAddress});
+        return chain.FormatString(
+            IDS_TOOLTIP_PROFILE, {profile, ssid, in.linkStatus, in.signalStrength, rate, in.adapterName, in.ipAddress});
     };
     QString profile = in.profileName;
     QString tip = build(profile);
@@ -218,9 +214,7 @@ QString WmTrayIcon::BuildTooltip(const WmTrayTooltipInput& in) {
     return Cut(tip, MAX_TOOLTIP);
 }
 
-void WmTrayIcon::UpdateTooltip() {
-    SetTooltip(BuildTooltip(GatherTooltip()));
-}
+void WmTrayIcon::UpdateTooltip() { SetTooltip(BuildTooltip(GatherTooltip())); }
 
 void WmTrayIcon::OnDoubleClick() {
     if (!m_preferences) return;

@@ -42,12 +42,24 @@ public:
     // Pictures (icons and tooltips of the OEM library).
     enum Picture : unsigned {
         IDI_NONE = 0,
-        IDI_RADIO_OFF = 8052, IDI_NOT_ASSOCIATED = 8053, IDI_AUTHENTICATING = 8054,
-        IDI_POOR = 8055, IDI_FAIR = 8056, IDI_GOOD = 8057, IDI_EXCELLENT = 8058,
-        IDI_QX_POOR = 8060, IDI_QX_EXCELLENT = 8062, IDI_QX_FAIR = 8063, IDI_QX_GOOD = 8064,
+        IDI_RADIO_OFF = 8052,
+        IDI_NOT_ASSOCIATED = 8053,
+        IDI_AUTHENTICATING = 8054,
+        IDI_POOR = 8055,
+        IDI_FAIR = 8056,
+        IDI_GOOD = 8057,
+        IDI_EXCELLENT = 8058,
+        IDI_QX_POOR = 8060,
+        IDI_QX_EXCELLENT = 8062,
+        IDI_QX_FAIR = 8063,
+        IDI_QX_GOOD = 8064,
         IDI_QX_NOT_ASSOCIATED = 8066,
-        IDI_VELA_POOR = 8067, IDI_VELA_EXCELLENT = 8069, IDI_VELA_FAIR = 8070, IDI_VELA_GOOD = 8071,
-        IDI_VELA_NOT_ASSOCIATED = 8072, IDI_VELA_RADIO_OFF = 8073,
+        IDI_VELA_POOR = 8067,
+        IDI_VELA_EXCELLENT = 8069,
+        IDI_VELA_FAIR = 8070,
+        IDI_VELA_GOOD = 8071,
+        IDI_VELA_NOT_ASSOCIATED = 8072,
+        IDI_VELA_RADIO_OFF = 8073,
     };
 
     // icon: the notification-area icon to drive (null: the system's one). source and

@@ -19,9 +19,7 @@ constexpr unsigned IDS_WINDOWS = 2520;
 constexpr unsigned IDS_THIS_UTILITY = 2521;
 constexpr unsigned IDS_CLIENT_SOFTWARE = 2532;
 
-QString LoadText(unsigned id) {
-    return ResourceChain::Instance().LoadString(id);
-}
+QString LoadText(unsigned id) { return ResourceChain::Instance().LoadString(id); }
 
 std::vector<WmMenuEntry> FromResource(const std::vector<ResourceMenuItem>& items) {
     std::vector<WmMenuEntry> entries;
@@ -120,13 +118,15 @@ std::vector<WmMenuEntry> WmTrayMenu::Build(const ResourceMenu& menu, const WmTra
     if (profileNames) profileNames->clear();
     if (input.hasAdapterConfig) {
         if (input.autoProfileCount > 1 && !hostBasedEap) {
-            profiles.items.push_back(Command(ID_TRAY_AUTO_PROFILE, LoadText(IDS_AUTO_PROFILE), choicesEnabled, c.apsOn));
+            profiles.items.push_back(
+                Command(ID_TRAY_AUTO_PROFILE, LoadText(IDS_AUTO_PROFILE), choicesEnabled, c.apsOn));
             profiles.items.push_back(Separator());
         }
         unsigned position = 0;
         for (const WmProfileEntry& profile : input.profiles) {
             if (position >= MAX_PROFILE_ITEMS) break;
-            if (!profile.disabledKnown) TracePrint("WmAppPropSheet::TrayInitConfigMenu(): Failed to get disable status\n");
+            if (!profile.disabledKnown)
+                TracePrint("WmAppPropSheet::TrayInitConfigMenu(): Failed to get disable status\n");
             QString text = QString::fromStdString(profile.name);
             if (profile.disabled) text += LoadText(IDS_DISABLED);
             const bool active = profile.name == input.activeProfileName && !c.apsOn;
@@ -144,7 +144,8 @@ std::vector<WmMenuEntry> WmTrayMenu::Build(const ResourceMenu& menu, const WmTra
     QString thisUtility = LoadText(IDS_THIS_UTILITY);
     thisUtility.replace(QStringLiteral("%s"), c.productName);
     client.items.push_back(Command(ID_TRAY_CLIENT_THIS, thisUtility, choicesEnabled, c.activeSuppType != 1));
-    client.items.push_back(Command(ID_TRAY_CLIENT_WINDOWS, LoadText(IDS_WINDOWS), choicesEnabled, c.activeSuppType == 1));
+    client.items.push_back(
+        Command(ID_TRAY_CLIENT_WINDOWS, LoadText(IDS_WINDOWS), choicesEnabled, c.activeSuppType == 1));
     InsertAt(entries, CLIENT_SOFTWARE_POSITION, std::move(client));
 
     // Hidden items go by their command; Select Profile has none and was simply not inserted.
@@ -167,8 +168,7 @@ void WmTrayMenu::TidySeparators(std::vector<WmMenuEntry>& entries) {
     for (size_t i = 1; i < entries.size();) {
         if (isSeparator(entries[i]) && isSeparator(entries[i - 1]))
             entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(i));
-        else
-            ++i;
+        else ++i;
     }
     if (!entries.empty() && isSeparator(entries.front())) entries.erase(entries.begin());
     if (!entries.empty() && isSeparator(entries.back())) entries.pop_back();
@@ -206,8 +206,8 @@ void WmTrayMenu::Fill(QMenu* menu, const std::vector<WmMenuEntry>& entries) {
     }
 }
 
-bool WmTrayMenu::BuildMenu(QMenu* menu, WmStatusSource& source, const WmTrayPreferences& preferences,
-                           bool trayEnabled, bool radioToggleBusy, std::vector<std::string>* profileNames) {
+bool WmTrayMenu::BuildMenu(QMenu* menu, WmStatusSource& source, const WmTrayPreferences& preferences, bool trayEnabled,
+                           bool radioToggleBusy, std::vector<std::string>* profileNames) {
     ResourceMenu resource;
     if (!ResourceChain::Instance().LoadMenu(IDR_TRAY_MENU, resource)) {
         TracePrint("WmTrayMenu::BuildMenu() Failed to load menu %u\n", IDR_TRAY_MENU);

@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "wmapp/window/WmMainMenuShaper.h"
 #include "wmapp/status/WmStatusSource.h"
+#include "wmapp/window/WmMainMenuShaper.h"
 
 class QMenu;
 class ResourceMenu;
 class WmTrayPreferences;
 
 struct WmTrayMenuInput {
-    WmMenuContext menu;             // trayMenu is set
+    WmMenuContext menu;  // trayMenu is set
     bool hasAdapterConfig = false;
     uint32_t autoProfileCount = 0;  // 0 when unread
     std::vector<WmProfileEntry> profiles;
@@ -41,8 +41,8 @@ public:
     static void Fill(QMenu* menu, const std::vector<WmMenuEntry>& entries);
     // Everything at once, as the main window does when the tray menu opens. False when menu 149
     // cannot be found.
-    static bool BuildMenu(QMenu* menu, WmStatusSource& source, const WmTrayPreferences& preferences,
-                          bool trayEnabled, bool radioToggleBusy, std::vector<std::string>* profileNames);
+    static bool BuildMenu(QMenu* menu, WmStatusSource& source, const WmTrayPreferences& preferences, bool trayEnabled,
+                          bool radioToggleBusy, std::vector<std::string>* profileNames);
 
 private:
     static void TidySeparators(std::vector<WmMenuEntry>& entries);

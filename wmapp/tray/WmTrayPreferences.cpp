@@ -1,15 +1,15 @@
 #include "wmapp/tray/WmTrayPreferences.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "platform/ResourceChain.h"
 #include "platform/ZelvoPaths.h"
-#include "wmapp/status/WmStatusSource.h"
 #include "wmapp/app/WmTrace.h"
+#include "wmapp/status/WmStatusSource.h"
 #include "zelgui/services/WgSettings.h"
 
 namespace {
@@ -23,10 +23,12 @@ struct ItemDef {
 };
 
 const ItemDef kItems[] = {
-    {102, 32774, "NuboHelp"},          {103, 32776, "NuboExit"},         {104, 32778, "NuboOpenZelvo"},
-    {105, 32773, "NuboTroubleshooting"}, {106, 32771, "NuboDisableRadio"}, {107, 32775, "NuboManualLogin"},
-    {108, 32777, "NuboReauthenticate"}, {109, 0, "NuboSelectProfile"},   {110, 32785, "NuboShowStatus"},
-    {2524, 33305, "NuboDisableOnLAN"},  {111, 32781, "NuboPreferences"},
+    {102, 32774, "NuboHelp"},           {103, 32776, "NuboExit"},
+    {104, 32778, "NuboOpenZelvo"},      {105, 32773, "NuboTroubleshooting"},
+    {106, 32771, "NuboDisableRadio"},   {107, 32775, "NuboManualLogin"},
+    {108, 32777, "NuboReauthenticate"}, {109, 0, "NuboSelectProfile"},
+    {110, 32785, "NuboShowStatus"},     {2524, 33305, "NuboDisableOnLAN"},
+    {111, 32781, "NuboPreferences"},
 };
 
 // Quotes an argument of a desktop entry's Exec key: inside double quotes, ", `, $ and \ take a
@@ -40,12 +42,9 @@ std::string QuoteExecArgument(const std::string& arg) {
     quoted += '"';
     std::string escaped;
     for (char c : quoted) {
-        if (c == '\\')
-            escaped += "\\\\";
-        else if (c == '%')
-            escaped += "%%";
-        else
-            escaped += c;
+        if (c == '\\') escaped += "\\\\";
+        else if (c == '%') escaped += "%%";
+        else escaped += c;
     }
     return escaped;
 }
@@ -58,9 +57,7 @@ std::string OneLine(std::string text) {
 
 }  // namespace
 
-WmTrayPreferences::WmTrayPreferences(WmStatusSource* source) : m_source(source) {
-    LoadMenuPreferences();
-}
+WmTrayPreferences::WmTrayPreferences(WmStatusSource* source) : m_source(source) { LoadMenuPreferences(); }
 
 void WmTrayPreferences::LoadMenuPreferences() {
     if (m_source) m_source->ImportChangedAdminConfig();
@@ -151,9 +148,7 @@ bool WmTrayPreferences::AutostartExists() {
     return stat(AutostartFile().c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-std::string WmTrayPreferences::ExecutablePath() {
-    return ZelvoPaths::AppDir() + "/Zelvo";
-}
+std::string WmTrayPreferences::ExecutablePath() { return ZelvoPaths::AppDir() + "/Zelvo"; }
 
 std::string WmTrayPreferences::AutostartEntry(const std::string& executable, const QString& name) {
     std::string text = "[Desktop Entry]\nType=Application\n";

@@ -14,18 +14,18 @@ class WmStatusSource;
 
 class WmTrayPreferences {
 public:
-    static constexpr int ITEM_COUNT = 10;    // the items of the Preferences list
-    static constexpr int PREFERENCES = 10;   // the Preferences item itself, index after them
+    static constexpr int ITEM_COUNT = 10;   // the items of the Preferences list
+    static constexpr int PREFERENCES = 10;  // the Preferences item itself, index after them
     static constexpr int ITEM_HELP = 0, ITEM_EXIT = 1, ITEM_OPEN = 2, ITEM_TROUBLESHOOTING = 3, ITEM_RADIO = 4,
-                         ITEM_MANUAL_LOGIN = 5, ITEM_REAUTHENTICATE = 6, ITEM_SELECT_PROFILE = 7,
-                         ITEM_SHOW_STATUS = 8, ITEM_DISABLE_ON_LAN = 9;
+                         ITEM_MANUAL_LOGIN = 5, ITEM_REAUTHENTICATE = 6, ITEM_SELECT_PROFILE = 7, ITEM_SHOW_STATUS = 8,
+                         ITEM_DISABLE_ON_LAN = 9;
 
     struct Item {
         QString text;
-        unsigned commandId;        // 0 for Select Profile (a submenu)
-        const char* valueName;     // under the user's settings key
-        bool shown = true;         // shown in the menu (persisted)
-        bool offered = true;       // offered in the Preferences dialog
+        unsigned commandId;     // 0 for Select Profile (a submenu)
+        const char* valueName;  // under the user's settings key
+        bool shown = true;      // shown in the menu (persisted)
+        bool offered = true;    // offered in the Preferences dialog
     };
 
     // source may be null (no adapter context: no OEM features, vendor 0). Runs LoadMenuPreferences.

@@ -29,8 +29,8 @@ WmTrayPreferencesDlg::WmTrayPreferencesDlg(WmTrayPreferences* preferences, QWidg
     auto* menu = new QGroupBox(tr("Menu Options"), this);
     AddControl(IDC_MENU_GROUP, menu);
     auto* menuLayout = new QVBoxLayout(menu);
-    auto* text = new QLabel(tr("Check the items that you want to appear on the popup menu. (Unchecked items are hidden.)"),
-                            menu);
+    auto* text = new QLabel(
+        tr("Check the items that you want to appear on the popup menu. (Unchecked items are hidden.)"), menu);
     text->setWordWrap(true);
     AddControl(IDC_MENU_TEXT, text);
     m_list = new QListWidget(menu);
@@ -87,13 +87,9 @@ void WmTrayPreferencesDlg::OnOK() {
     done(QDialog::Accepted);
 }
 
-void WmTrayPreferencesDlg::OnCancel() {
-    done(QDialog::Rejected);
-}
+void WmTrayPreferencesDlg::OnCancel() { done(QDialog::Rejected); }
 
-int WmTrayPreferencesDlg::ItemCount() const {
-    return m_list->count();
-}
+int WmTrayPreferencesDlg::ItemCount() const { return m_list->count(); }
 
 QString WmTrayPreferencesDlg::ItemText(int row) const {
     const QListWidgetItem* item = m_list->item(row);

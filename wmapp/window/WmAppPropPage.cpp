@@ -21,6 +21,4 @@ bool WmAppPropPage::OnSetActive() {
     return true;
 }
 
-bool WmAppPropPage::OnInitDialog() {
-    return true;
-}
+bool WmAppPropPage::OnInitDialog() { return true; }

@@ -5,22 +5,22 @@
 #include "platform/ResourceMenu.h"
 #include "platform/ResourceMenuBuilder.h"
 #include "platform/TrayIcon.h"
-#include "wmapp/status/WmAbout.h"
 #include "wmapp/app/WmAppConfig.h"
+#include "wmapp/app/WmStandIns.h"
+#include "wmapp/app/WmTrace.h"
 #include "wmapp/profiles/WmConfigurationPage.h"
-#include "wmapp/window/WmHelp.h"
+#include "wmapp/status/WmAbout.h"
 #include "wmapp/status/WmHistoryPage.h"
 #include "wmapp/status/WmLinkStatusPage.h"
-#include "wmapp/window/WmMainMenuShaper.h"
-#include "wmapp/window/WmPowerEvents.h"
-#include "wmapp/app/WmStandIns.h"
 #include "wmapp/status/WmStatisticsPage.h"
 #include "wmapp/status/WmStatusSourceConfig.h"
-#include "wmapp/app/WmTrace.h"
 #include "wmapp/tray/WmTrayIcon.h"
 #include "wmapp/tray/WmTrayMenu.h"
 #include "wmapp/tray/WmTrayPreferences.h"
 #include "wmapp/tray/WmTrayPreferencesDlg.h"
+#include "wmapp/window/WmHelp.h"
+#include "wmapp/window/WmMainMenuShaper.h"
+#include "wmapp/window/WmPowerEvents.h"
 #include "zelcore/WcAdapterConfig.h"
 #include "zelcore/WcDriverTypes.h"
 #include "zelcore/WcProfile.h"
@@ -67,7 +67,7 @@ unsigned WmAppPropSheet::TaskbarCreatedMessage() {
 }
 
 WmAppPropSheet::WmAppPropSheet(const QString& caption, QWidget* parent, int selectPage)
-    : WmAppPropSheet(caption, Parts {}, parent, selectPage) {}
+    : WmAppPropSheet(caption, Parts{}, parent, selectPage) {}
 
 WmAppPropSheet::WmAppPropSheet(const QString& caption, Parts parts, QWidget* parent, int selectPage)
     : QDialog(parent), WindowMessageTarget(this), m_tabs(new QTabWidget(this)), m_selectPage(selectPage) {
@@ -78,19 +78,16 @@ WmAppPropSheet::WmAppPropSheet(const QString& caption, Parts parts, QWidget* par
     m_tabs->setUsesScrollButtons(false);
     layout->addWidget(m_tabs);
 
-    if (parts.source)
-        m_source = std::move(parts.source);
-    else if (!parts.sharedSource)
-        m_source = std::make_unique<WmStatusSourceConfig>();
+    if (parts.source) m_source = std::move(parts.source);
+    else if (!parts.sharedSource) m_source = std::make_unique<WmStatusSourceConfig>();
     m_sourceUsed = m_source ? m_source.get() : parts.sharedSource;
-    m_trayAvailable = parts.trayAvailable ? std::move(parts.trayAvailable)
-                                          : std::function<bool()>([] { return QSystemTrayIcon::isSystemTrayAvailable(); });
+    m_trayAvailable = parts.trayAvailable
+                          ? std::move(parts.trayAvailable)
+                          : std::function<bool()>([] { return QSystemTrayIcon::isSystemTrayAvailable(); });
     m_powerEvents = parts.powerEvents ? std::move(parts.powerEvents) : std::make_unique<WmPowerEvents>();
     m_powerEvents->SetHandler([this](PowerEvents::Kind kind) {
-        if (kind == PowerEvents::Kind::Suspend)
-            OnSuspend();
-        else
-            OnResume();
+        if (kind == PowerEvents::Kind::Suspend) OnSuspend();
+        else OnResume();
     });
 
     m_linkStatusPage = new WmLinkStatusPage(m_sourceUsed);
@@ -105,7 +102,8 @@ WmAppPropSheet::WmAppPropSheet(const QString& caption, Parts parts, QWidget* par
     m_trayIcon = std::make_unique<WmTrayIcon>(m_sourceUsed, m_trayPreferences.get(), std::move(parts.trayIcon));
     m_trayIcon->SetCommandHandler([this](unsigned id) { OnCommand(id); });
     m_trayIcon->SetMenuBuilder([this](QMenu* menu) {
-        WmTrayMenu::BuildMenu(menu, *m_sourceUsed, *m_trayPreferences, m_trayEnabled, m_radioToggleBusy, &m_profileNames);
+        WmTrayMenu::BuildMenu(menu, *m_sourceUsed, *m_trayPreferences, m_trayEnabled, m_radioToggleBusy,
+                              &m_profileNames);
     });
 
     const QIcon icon = ResourceChain::Instance().LoadIcon(IDI_SMALL_ICON);
@@ -125,8 +123,9 @@ WmAppPropSheet::~WmAppPropSheet() {
     // The tray goes before the source its callbacks read.
     m_trayIcon.reset();
     // Pages never added (or removed) have no parent.
-    for (WmAppPropPage* page : {static_cast<WmAppPropPage*>(m_linkStatusPage), static_cast<WmAppPropPage*>(m_statisticsPage),
-                                static_cast<WmAppPropPage*>(m_configurationPage), static_cast<WmAppPropPage*>(m_historyPage)})
+    for (WmAppPropPage* page :
+         {static_cast<WmAppPropPage*>(m_linkStatusPage), static_cast<WmAppPropPage*>(m_statisticsPage),
+          static_cast<WmAppPropPage*>(m_configurationPage), static_cast<WmAppPropPage*>(m_historyPage)})
         if (page && m_tabs->indexOf(page) < 0) delete page;
 }
 
@@ -267,7 +266,8 @@ unsigned WmAppPropSheet::ContextHelpTopic(int pageIndex, bool zeroConfigOn) {
 }
 
 bool WmAppPropSheet::OnHelpInfo() {
-    const unsigned topic = ContextHelpTopic(m_tabs->currentIndex(), m_sourceUsed && m_sourceUsed->IsZeroConfigEnabled());
+    const unsigned topic =
+        ContextHelpTopic(m_tabs->currentIndex(), m_sourceUsed && m_sourceUsed->IsZeroConfigEnabled());
     WmHelp::OpenManualAt(this, topic);
     return true;
 }
@@ -298,7 +298,7 @@ void WmAppPropSheet::WriteFirstPaint() {
     // For the start-up measurement: the monotonic clock at the first painting, in nanoseconds.
     const char* path = std::getenv("ZELVO_BENCH_FIRST_PAINT");
     if (!path || !*path) return;
-    timespec now {};
+    timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     QFile file(QString::fromLocal8Bit(path));
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -306,16 +306,15 @@ void WmAppPropSheet::WriteFirstPaint() {
 }
 
 void WmAppPropSheet::PostClose() {
-    QMetaObject::invokeMethod(this, [this] { reject(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { reject(); }, Qt::QueuedConnection);
 }
 
 void WmAppPropSheet::OnExit() {
     // Hiding is only safe where the tray icon can bring the window back; on a desktop without a
     // notification area the window would be lost while the program runs on, so it ends instead.
-    if (m_trayEnabled && m_trayAvailable())
-        SetWindowShowState(false);
-    else
-        PostClose();
+    if (m_trayEnabled && m_trayAvailable()) SetWindowShowState(false);
+    else PostClose();
 }
 
 void WmAppPropSheet::OnTrayExit() {
@@ -354,7 +353,8 @@ void WmAppPropSheet::OnProfilesChanged() {
     if (m_configurationPage && m_tabs->indexOf(m_configurationPage) >= 0) m_configurationPage->RefreshPage();
     // An open tray menu shows the new list at once.
     if (QMenu* menu = m_trayIcon->Menu(); menu && menu->isVisible())
-        WmTrayMenu::BuildMenu(menu, *m_sourceUsed, *m_trayPreferences, m_trayEnabled, m_radioToggleBusy, &m_profileNames);
+        WmTrayMenu::BuildMenu(menu, *m_sourceUsed, *m_trayPreferences, m_trayEnabled, m_radioToggleBusy,
+                              &m_profileNames);
 }
 
 intptr_t WmAppPropSheet::OnRefreshBssidList() {
@@ -435,7 +435,8 @@ void WmAppPropSheet::WatchZeroConfig() {
     const bool on = m_sourceUsed->IsZeroConfigEnabled();
     if (!m_trayIcon->IsDisplayed() && m_zeroConfigOn && !on) {
         std::string name;
-        if (WmAppConfig* config = WmAppConfig::Instance(); config && m_sourceUsed->GetActiveProfileName(name) && !name.empty())
+        if (WmAppConfig* config = WmAppConfig::Instance();
+            config && m_sourceUsed->GetActiveProfileName(name) && !name.empty())
             config->SetActiveProfile(WmAppConfig::Adapter(), name, WC_ACTIVATE_NORMAL);
     }
     m_zeroConfigOn = on;
@@ -508,7 +509,8 @@ void WmAppPropSheet::ToggleTrayIcon() {
 void WmAppPropSheet::ToggleRadio() {
     WmAppConfig* config = WmAppConfig::Instance();
     uint32_t state = 0;
-    if (m_radioToggleBusy || !config || !WmAppConfig::Adapter() || !config->GetRadioState(WmAppConfig::Adapter(), state))
+    if (m_radioToggleBusy || !config || !WmAppConfig::Adapter() ||
+        !config->GetRadioState(WmAppConfig::Adapter(), state))
         return;
     // Only the software switch can be changed; a hardware switch keeps the radio off.
     if (state != WC_RADIO_ON && state != WC_RADIO_OFF_SOFTWARE) return;
@@ -528,8 +530,7 @@ void WmAppPropSheet::ManualLogin() {
     }
     if (config->SetActiveProfile(WmAppConfig::Adapter(), profile, WC_ACTIVATE_MANUAL_LOGIN))
         TracePrint("WmAppPropSheet::OnActionManualLeapLogin() SetActive ok\n");
-    else
-        TracePrint("WmAppPropSheet::OnActionManualLeapLogin() SetActive Failed\n");
+    else TracePrint("WmAppPropSheet::OnActionManualLeapLogin() SetActive Failed\n");
 }
 
 void WmAppPropSheet::Reauthenticate() {

@@ -136,10 +136,8 @@ void WmDialogBase::ApplyLabels(const WmLabel* table) {
     for (const WmLabel* entry = table; entry->controlId != 0; ++entry) {
         QString text;
         if (!chain.FindString(entry->stringId, text)) continue;
-        if (entry->controlId == CAPTION_ID)
-            SetCaption(text);
-        else
-            SetControlText(entry->controlId, text);
+        if (entry->controlId == CAPTION_ID) SetCaption(text);
+        else SetControlText(entry->controlId, text);
     }
 }
 

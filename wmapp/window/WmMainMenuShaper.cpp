@@ -17,13 +17,9 @@ constexpr unsigned IDS_DISABLE_TRAY = 140;
 constexpr unsigned IDS_ENABLE_RADIO = 141;
 constexpr unsigned IDS_DISABLE_RADIO = 142;
 
-QString LoadText(unsigned id) {
-    return ResourceChain::Instance().LoadString(id);
-}
+QString LoadText(unsigned id) { return ResourceChain::Instance().LoadString(id); }
 
-bool NeedsServerAuthentication(int32_t type) {
-    return type != WC_SECURITY_DISABLED && type != WC_SECURITY_PSK;
-}
+bool NeedsServerAuthentication(int32_t type) { return type != WC_SECURITY_DISABLED && type != WC_SECURITY_PSK; }
 
 }  // namespace
 

@@ -41,17 +41,17 @@ enum WmCommand : unsigned {
 
 // What the shaping looks at, read when the menu opens.
 struct WmMenuContext {
-    bool trayMenu = false;       // the tray's popup rather than the menu bar
-    QString productName;         // string 8100
-    bool trayEnabled = false;    // ShowTray
+    bool trayMenu = false;     // the tray's popup rather than the menu bar
+    QString productName;       // string 8100
+    bool trayEnabled = false;  // ShowTray
     bool hasActiveProfile = false;
-    int32_t securityType = 0;    // of the active profile; 0 without one
-    bool manualPrompt = false;   // of the active profile
+    int32_t securityType = 0;   // of the active profile; 0 without one
+    bool manualPrompt = false;  // of the active profile
     bool radioRead = false;
     int32_t radioState = -1;
-    bool apsRead = false;        // automatic profile selection readable
+    bool apsRead = false;  // automatic profile selection readable
     bool apsOn = false;
-    DWORD disableOnLAN = 0;      // install option 13
+    DWORD disableOnLAN = 0;  // install option 13
     DWORD activeSuppType = 0;
     DWORD vendor = 0;
     bool radioToggleBusy = false;

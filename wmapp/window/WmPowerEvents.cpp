@@ -17,7 +17,8 @@ WmPowerEvents::WmPowerEvents() {
 
 WmPowerEvents::~WmPowerEvents() {
     if (m_listening)
-        QDBusConnection::systemBus().disconnect(kService, kPath, kInterface, kSignal, this, SLOT(OnPrepareForSleep(bool)));
+        QDBusConnection::systemBus().disconnect(kService, kPath, kInterface, kSignal, this,
+                                                SLOT(OnPrepareForSleep(bool)));
 }
 
 void WmPowerEvents::OnPrepareForSleep(bool sleeping) { Notify(sleeping ? Kind::Suspend : Kind::Resume); }

@@ -1,8 +1,8 @@
 #include "wmapp/window/WmTitle.h"
 
 #include "platform/ResourceChain.h"
-#include "wmapp/status/WmStatusSource.h"
 #include "wmapp/app/WmTrace.h"
+#include "wmapp/status/WmStatusSource.h"
 
 namespace {
 constexpr unsigned IDS_CAPTION = 8102;
@@ -13,10 +13,8 @@ constexpr unsigned IDS_DISABLED = 2204;
 QString WmTitle::Build(const QString& profileName, std::optional<bool> disabled) {
     const ResourceChain& chain = ResourceChain::Instance();
     QString title = chain.LoadString(IDS_CAPTION) + chain.LoadString(IDS_CURRENT_PROFILE) + profileName;
-    if (!disabled)
-        TracePrint("WmAppPropSheet::TitleBarTimer(): Failed to get disable status\n");
-    else if (*disabled)
-        title += chain.LoadString(IDS_DISABLED);
+    if (!disabled) TracePrint("WmAppPropSheet::TitleBarTimer(): Failed to get disable status\n");
+    else if (*disabled) title += chain.LoadString(IDS_DISABLED);
     return title;
 }
 

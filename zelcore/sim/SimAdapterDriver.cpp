@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "zelcore/sim/SimAdapter.h"
 #include "zelcore/WcAdapterCapabilities.h"
+#include "zelcore/sim/SimAdapter.h"
 #include "zelcore/sim/SimClock.h"
 #include "zelcore/sim/SimConnection.h"
 #include "zelcore/sim/SimControl.h"
@@ -31,7 +31,8 @@ WcStatus Run(SimAdapter& adapter, const char* op, Body&& body) {
 }
 
 template <typename T>
-WcStatus Value(SimAdapter& adapter, const char* op, T* out, T (*get)(const SimAdapterState&, const SimWorld&, uint64_t)) {
+WcStatus Value(SimAdapter& adapter, const char* op, T* out,
+               T (*get)(const SimAdapterState&, const SimWorld&, uint64_t)) {
     if (!out) return WC_STATUS_INVALID_ARGUMENT;
     return Run(adapter, op, [&](SimAdapterState& st, const SimWorld& world, uint64_t now) {
         *out = get(st, world, now);
@@ -136,24 +137,26 @@ WcStatus SimAdapterDriver::SetRadioState(uint32_t state) {
 }
 
 WcStatus SimAdapterDriver::RefreshBSSISList() {
-    return Run(m_adapter, "WcAdapterDriver::RefreshBSSISList", [&](SimAdapterState& st, const SimWorld& world, uint64_t now) {
-        if (!st.RadioOn()) return WC_STATUS_NOT_AVAILABLE;
-        st.scan = SimDriverData::Scan(st, world, now);
-        st.scanAtMs = now;
-        return WC_STATUS_SUCCESS;
-    });
+    return Run(m_adapter, "WcAdapterDriver::RefreshBSSISList",
+               [&](SimAdapterState& st, const SimWorld& world, uint64_t now) {
+                   if (!st.RadioOn()) return WC_STATUS_NOT_AVAILABLE;
+                   st.scan = SimDriverData::Scan(st, world, now);
+                   st.scanAtMs = now;
+                   return WC_STATUS_SUCCESS;
+               });
 }
 
 WcStatus SimAdapterDriver::GetBSSIDList(std::vector<WcBSSID>* list) {
     if (!list) return WC_STATUS_INVALID_ARGUMENT;
-    return Run(m_adapter, "WcAdapterDriver::GetBSSIDList", [&](SimAdapterState& st, const SimWorld& world, uint64_t now) {
-        if (st.scanAtMs == 0 || now - st.scanAtMs >= kBackgroundScanMs) {
-            st.scan = SimDriverData::Scan(st, world, now);
-            st.scanAtMs = now;
-        }
-        *list = st.scan;
-        return WC_STATUS_SUCCESS;
-    });
+    return Run(m_adapter, "WcAdapterDriver::GetBSSIDList",
+               [&](SimAdapterState& st, const SimWorld& world, uint64_t now) {
+                   if (st.scanAtMs == 0 || now - st.scanAtMs >= kBackgroundScanMs) {
+                       st.scan = SimDriverData::Scan(st, world, now);
+                       st.scanAtMs = now;
+                   }
+                   *list = st.scan;
+                   return WC_STATUS_SUCCESS;
+               });
 }
 
 WcStatus SimAdapterDriver::SignalStrength(int32_t rssi, uint32_t* level) {
@@ -166,10 +169,11 @@ WcStatus SimAdapterDriver::SignalStrength(int32_t rssi, uint32_t* level) {
 
 WcStatus SimAdapterDriver::GetDiagnosticData(WcDriverDiagnosticData* data) {
     if (!data) return WC_STATUS_INVALID_ARGUMENT;
-    return Run(m_adapter, "WcAdapterDriver::GetDiagnosticData", [&](SimAdapterState& st, const SimWorld& world, uint64_t now) {
-        SimDriverData::Diagnostic(st, world, now, data);
-        return WC_STATUS_SUCCESS;
-    });
+    return Run(m_adapter, "WcAdapterDriver::GetDiagnosticData",
+               [&](SimAdapterState& st, const SimWorld& world, uint64_t now) {
+                   SimDriverData::Diagnostic(st, world, now, data);
+                   return WC_STATUS_SUCCESS;
+               });
 }
 
 WcStatus SimAdapterDriver::GetStatistics(WcDriverStatisticData* data) {
@@ -189,8 +193,9 @@ WcStatus SimAdapterDriver::GetStatistics2(WcDriverStatisticData2* data) {
 }
 
 WcStatus SimAdapterDriver::GetConnectionMode(uint32_t* mode) {
-    return Value<uint32_t>(m_adapter, "WcAdapterDriver::GetConnectionMode", mode,
-                           [](const SimAdapterState& st, const SimWorld& w, uint64_t) { return SimDriverData::ConnectionMode(st, w); });
+    return Value<uint32_t>(
+        m_adapter, "WcAdapterDriver::GetConnectionMode", mode,
+        [](const SimAdapterState& st, const SimWorld& w, uint64_t) { return SimDriverData::ConnectionMode(st, w); });
 }
 
 WcStatus SimAdapterDriver::GetHardwareStatus(uint32_t* status) {
@@ -199,18 +204,21 @@ WcStatus SimAdapterDriver::GetHardwareStatus(uint32_t* status) {
 }
 
 WcStatus SimAdapterDriver::GetMICAlgorithm(uint32_t* algorithm) {
-    return Value<uint32_t>(m_adapter, "WcAdapterDriver::GetMICAlgorithm", algorithm,
-                           [](const SimAdapterState& st, const SimWorld& w, uint64_t) { return SimDriverData::MicAlgorithm(st, w); });
+    return Value<uint32_t>(
+        m_adapter, "WcAdapterDriver::GetMICAlgorithm", algorithm,
+        [](const SimAdapterState& st, const SimWorld& w, uint64_t) { return SimDriverData::MicAlgorithm(st, w); });
 }
 
 WcStatus SimAdapterDriver::GetAuthAlgorithm(uint32_t* algorithm) {
-    return Value<uint32_t>(m_adapter, "WcAdapterDriver::GetAuthAlgorithm", algorithm,
-                           [](const SimAdapterState& st, const SimWorld& w, uint64_t) { return SimDriverData::AuthAlgorithm(st, w); });
+    return Value<uint32_t>(
+        m_adapter, "WcAdapterDriver::GetAuthAlgorithm", algorithm,
+        [](const SimAdapterState& st, const SimWorld& w, uint64_t) { return SimDriverData::AuthAlgorithm(st, w); });
 }
 
 WcStatus SimAdapterDriver::GetUpTime(int32_t* seconds) {
-    return Value<int32_t>(m_adapter, "WcAdapterDriver::GetUpTime", seconds,
-                          [](const SimAdapterState& st, const SimWorld&, uint64_t now) { return SimDriverData::UpTime(st, now); });
+    return Value<int32_t>(
+        m_adapter, "WcAdapterDriver::GetUpTime", seconds,
+        [](const SimAdapterState& st, const SimWorld&, uint64_t now) { return SimDriverData::UpTime(st, now); });
 }
 
 WcStatus SimAdapterDriver::GetTransmitPower(uint32_t* power) {
@@ -220,17 +228,22 @@ WcStatus SimAdapterDriver::GetTransmitPower(uint32_t* power) {
 
 WcStatus SimAdapterDriver::GetNoiseFloor(int32_t* dbm) {
     return Value<int32_t>(m_adapter, "WcAdapterDriver::GetNoiseFloor", dbm,
-                          [](const SimAdapterState& st, const SimWorld& w, uint64_t now) { return SimDriverData::NoiseFloor(st, w, now); });
+                          [](const SimAdapterState& st, const SimWorld& w, uint64_t now) {
+                              return SimDriverData::NoiseFloor(st, w, now);
+                          });
 }
 
 WcStatus SimAdapterDriver::GetSignalQuality(int32_t* quality) {
     return Value<int32_t>(m_adapter, "WcAdapterDriver::GetSignalQuality", quality,
-                          [](const SimAdapterState& st, const SimWorld& w, uint64_t now) { return SimDriverData::SignalQuality(st, w, now); });
+                          [](const SimAdapterState& st, const SimWorld& w, uint64_t now) {
+                              return SimDriverData::SignalQuality(st, w, now);
+                          });
 }
 
 WcStatus SimAdapterDriver::GetAPPowerControl(uint32_t* control) {
-    return Value<uint32_t>(m_adapter, "WcAdapterDriver::GetAPPowerControl", control,
-                           [](const SimAdapterState& st, const SimWorld& w, uint64_t) { return SimDriverData::ApPowerControl(st, w); });
+    return Value<uint32_t>(
+        m_adapter, "WcAdapterDriver::GetAPPowerControl", control,
+        [](const SimAdapterState& st, const SimWorld& w, uint64_t) { return SimDriverData::ApPowerControl(st, w); });
 }
 
 WcStatus SimAdapterDriver::GetQosInfo(uint32_t* qos) {

@@ -13,17 +13,17 @@
 
 struct SimAdapterState {
     enum class Phase {
-        Idle,            // no profile in use, or given up
-        Associating,     // looking for the profile's network; retried while it is missing
+        Idle,         // no profile in use, or given up
+        Associating,  // looking for the profile's network; retried while it is missing
         Authenticating,
-        Addressing,      // asking for an address
+        Addressing,  // asking for an address
         Connected,
-        AuthFailed,      // refused; stays so until a new activation or a change of the network
-        NoAddress,       // associated but no address came
+        AuthFailed,  // refused; stays so until a new activation or a change of the network
+        NoAddress,   // associated but no address came
     };
 
     SimAdapterSpec desc;
-    uint32_t index = 0;                // order of creation, for addresses
+    uint32_t index = 0;  // order of creation, for addresses
     bool removed = false;
     uint32_t state = WC_ADAPTER_STATE_DISCONNECTED;
     bool softRadioOff = false;
@@ -37,17 +37,17 @@ struct SimAdapterState {
 
     // The connection.
     Phase phase = Phase::Idle;
-    WcProfileData profile;             // the record in use
-    bool reportedMissing = false;      // "not in range" already reported for this attempt
-    WuMacAddress apBssid;              // the access point associated with
-    std::string apSecretSeen;          // the access point's secret when it let us in
+    WcProfileData profile;         // the record in use
+    bool reportedMissing = false;  // "not in range" already reported for this attempt
+    WuMacAddress apBssid;          // the access point associated with
+    std::string apSecretSeen;      // the access point's secret when it let us in
     uint64_t nextStepMs = 0;
     uint64_t associatedAtMs = 0;
     WuIpAddress ip;
-    bool apsWalking = false;           // the current profile came from the automatic list
+    bool apsWalking = false;                   // the current profile came from the automatic list
     std::vector<WcProfileData> apsCandidates;  // the rest of the automatic list, in order
     uint64_t apsRetryAtMs = 0;
-    bool resolvePending = false;       // activeProfile must be looked up in the store and used
+    bool resolvePending = false;  // activeProfile must be looked up in the store and used
 
     // Traffic: totals of simulated time in each condition; the counters derive from them.
     uint64_t connectedMs = 0;

@@ -28,7 +28,8 @@ const char* AuthErrorText(uint32_t error) {
 
 WuIpAddress AddressFor(const SimAdapterState& st, const SimAccessPoint& ap) {
     WuIpAddress ip;
-    if (!ap.subnet.empty() && WuIpAddress::Parse(ap.subnet + "." + std::to_string(100 + st.index % 100), &ip)) return ip;
+    if (!ap.subnet.empty() && WuIpAddress::Parse(ap.subnet + "." + std::to_string(100 + st.index % 100), &ip))
+        return ip;
     const uint8_t* mac = st.desc.mac.Bytes();  // link-local, as an ad hoc cell without a server gives
     return WuIpAddress(169, 254, mac[4] ? mac[4] : 1, mac[5] ? mac[5] : 1);
 }
@@ -161,15 +162,15 @@ void SimConnection::Step(SimAdapterState& st, const SimWorld& world, uint64_t no
     case Phase::Idle:
     case Phase::Connected:
     case Phase::AuthFailed:
-    case Phase::NoAddress:
-        return;
+    case Phase::NoAddress: return;
 
     case Phase::Associating: {
         const SimAccessPoint* ap = BestAp(st, world, st.profile, nowMs);
         if (!ap) {
             if (!st.reportedMissing) {
                 const std::string& name = st.profile.ssid[0].empty() ? st.profile.profileName : st.profile.ssid[0];
-                Emit(out, WC_EVENT_ASSOCIATE_STATUS, WC_ASSOCIATE_STATUS_DISCONNECTED, name + ": no matching network in range");
+                Emit(out, WC_EVENT_ASSOCIATE_STATUS, WC_ASSOCIATE_STATUS_DISCONNECTED,
+                     name + ": no matching network in range");
                 st.reportedMissing = true;
             }
             st.state = WC_ADAPTER_STATE_DISCONNECTED;

@@ -41,8 +41,8 @@ SimWorld SimDefaultWorld::Build() {
     a.interfaceId = "{6B29FC40-CA47-1067-B31D-00DD010662DA}";
     a.infraModes = WC_WIRELESS_MODE_A | WC_WIRELESS_MODE_B | WC_WIRELESS_MODE_G | WC_WIRELESS_MODE_PS_MASK;
     a.adHocModes = WC_WIRELESS_MODE_A | WC_WIRELESS_MODE_B | WC_WIRELESS_MODE_G;
-    a.securityCaps = WC_SECCAP_WPA | WC_SECCAP_WPA2 | WC_SECCAP_WPA_PSK | WC_SECCAP_WPA2_PSK | WC_SECCAP_CKIP |
-                     WC_SECCAP_QOS;
+    a.securityCaps =
+        WC_SECCAP_WPA | WC_SECCAP_WPA2 | WC_SECCAP_WPA_PSK | WC_SECCAP_WPA2_PSK | WC_SECCAP_CKIP | WC_SECCAP_QOS;
     a.maxSsids = 3;
     a.oemFeatures = 1;
     a.txPowerDbm = 20;
@@ -57,8 +57,8 @@ SimWorld SimDefaultWorld::Build() {
     home.qos = true;
     world.accessPoints.push_back(home);
 
-    auto office = Ap("CorpWLAN", Mac(0x00, 0x0B, 0x85, 0x30, 0x40, 0x02), WC_WIRELESS_MODE_A, 36,
-                     SimSecurity::WpaEap, "s3cret!", -64, "10.20.30");
+    auto office = Ap("CorpWLAN", Mac(0x00, 0x0B, 0x85, 0x30, 0x40, 0x02), WC_WIRELESS_MODE_A, 36, SimSecurity::WpaEap,
+                     "s3cret!", -64, "10.20.30");
     office.username = "alice";
     office.apName = "CORP-AP-3F";
     office.apIp = "10.20.30.2";
@@ -74,8 +74,8 @@ SimWorld SimDefaultWorld::Build() {
     cafe.apName = "Cafe";
     world.accessPoints.push_back(cafe);
 
-    auto adhoc = Ap("PeerLink", Mac(0x02, 0x1A, 0x2B, 0x3C, 0x4D, 0x05), WC_WIRELESS_MODE_B, 3, SimSecurity::Open, "",
-                    -67, "");
+    auto adhoc =
+        Ap("PeerLink", Mac(0x02, 0x1A, 0x2B, 0x3C, 0x4D, 0x05), WC_WIRELESS_MODE_B, 3, SimSecurity::Open, "", -67, "");
     adhoc.adHoc = true;
     world.accessPoints.push_back(adhoc);
 

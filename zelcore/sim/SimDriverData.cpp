@@ -223,8 +223,10 @@ uint32_t SimDriverData::CountryWord(const std::string& country) {
 
 uint32_t SimDriverData::RegulatoryDomain(const std::string& country) {
     if (country == "US" || country == "CA") return 0x10;
-    if (country == "JP" || (country.size() == 2 && country[0] == 'J' && country[1] >= '1' && country[1] <= '9')) return 0x40;
-    static const char* europe[] = {"AT", "BE", "CH", "DE", "DK", "ES", "FI", "FR", "GB", "IE", "IT", "NL", "NO", "PT", "SE"};
+    if (country == "JP" || (country.size() == 2 && country[0] == 'J' && country[1] >= '1' && country[1] <= '9'))
+        return 0x40;
+    static const char* europe[] = {"AT", "BE", "CH", "DE", "DK", "ES", "FI", "FR",
+                                   "GB", "IE", "IT", "NL", "NO", "PT", "SE"};
     for (const char* c : europe)
         if (country == c) return 0x30;
     return 0x60;

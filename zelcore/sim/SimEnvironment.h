@@ -2,12 +2,12 @@
 // The simulated adapter environment of the process: the world, the adapter objects, the
 // library's lock, its thread (world file watch, connection steps, traffic) and its event thread.
 // Every client root of the process leads here.
+#include <sys/types.h>
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <string>
-#include <sys/types.h>
 #include <thread>
 #include <vector>
 

@@ -31,7 +31,8 @@ void SimEventQueue::Clear() {
 bool SimEventQueue::WaitIdle(uint32_t timeoutMs) {
     std::unique_lock lock(m_mutex);
     if (IsEventThread()) return m_queue.empty();
-    return m_idle.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return m_queue.empty() && !m_running; });
+    return m_idle.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                           [this] { return m_queue.empty() && !m_running; });
 }
 
 void SimEventQueue::Run() {

@@ -49,9 +49,8 @@ void SimLogger::Write(uint32_t level, const std::string& text) {
     tm local{};
     localtime_r(&now.tv_sec, &local);
     char stamp[96];
-    std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d %02d:%02d:%02d.%03ld ", local.tm_year + 1900,
-                  local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec,
-                  now.tv_nsec / 1000000);
+    std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d %02d:%02d:%02d.%03ld ", local.tm_year + 1900, local.tm_mon + 1,
+                  local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, now.tv_nsec / 1000000);
     std::string line = stamp + text;
     if (line.empty() || line.back() != '\n') line += '\n';
     const std::string path = LogPath();

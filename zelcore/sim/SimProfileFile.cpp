@@ -42,5 +42,5 @@ WcStatus SimProfileFile::Write(const std::string& path, const WcProfileData& rec
     for (char c : comment)
         if ((static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7F) return WC_STATUS_INVALID_ARGUMENT;
     return SimProfileStorage::WriteFileAtomic(path, Format(record, comment)) ? WC_STATUS_SUCCESS
-                                                                              : WC_STATUS_STORAGE_ERROR_WRITE;
+                                                                             : WC_STATUS_STORAGE_ERROR_WRITE;
 }

@@ -393,8 +393,8 @@ WcStatus SimProfileManager::DeleteProfile(WcProfile* profile) {
         }
         status = MutateLocked(
             [p](std::vector<Entry>& entries, uint64_t&) {
-                const auto it = std::find_if(entries.begin(), entries.end(),
-                                             [p](const Entry& e) { return e.id == p->id_; });
+                const auto it =
+                    std::find_if(entries.begin(), entries.end(), [p](const Entry& e) { return e.id == p->id_; });
                 if (it == entries.end()) return WC_STATUS_NOT_FOUND;
                 entries.erase(it);
                 return WC_STATUS_SUCCESS;
@@ -442,8 +442,7 @@ WcStatus SimProfileManager::ImportProfile(WcProfile** profile, const std::string
         status = MutateLocked(
             [&](std::vector<Entry>& entries, uint64_t& nextId) {
                 for (const Entry& e : entries)
-                    if (SimProfileText::SameName(e.data.profileName, data.profileName))
-                        return WC_STATUS_PROFILE_EXISTS;
+                    if (SimProfileText::SameName(e.data.profileName, data.profileName)) return WC_STATUS_PROFILE_EXISTS;
                 id = nextId++;
                 entries.push_back(Entry{id, data});
                 return WC_STATUS_SUCCESS;
@@ -492,10 +491,8 @@ WcStatus SimProfileManager::StoreRecords(const std::vector<WcProfileData>& recor
                     const auto it = std::find_if(entries.begin(), entries.end(), [&](const Entry& e) {
                         return SimProfileText::SameName(e.data.profileName, r.profileName);
                     });
-                    if (it != entries.end())
-                        it->data = r;
-                    else
-                        entries.push_back(Entry{nextId++, r});
+                    if (it != entries.end()) it->data = r;
+                    else entries.push_back(Entry{nextId++, r});
                 }
                 return WC_STATUS_SUCCESS;
             },
@@ -540,8 +537,7 @@ WcStatus SimProfileManager::ProfileSetData(SimProfile* profile, const WcProfileD
                 if (!pending && profile->state_ == SimProfile::State::Deleted) return WC_STATUS_NOT_FOUND;
                 Entry* own = nullptr;
                 for (Entry& e : entries) {
-                    if (!pending && e.id == profile->id_)
-                        own = &e;
+                    if (!pending && e.id == profile->id_) own = &e;
                     else if (SimProfileText::SameName(e.data.profileName, data->profileName))
                         return WC_STATUS_PROFILE_EXISTS;
                 }

@@ -19,7 +19,8 @@ bool IsHex(const std::string& s) {
 std::vector<uint8_t> WepBytes(const std::string& key) {
     std::vector<uint8_t> bytes;
     if ((key.size() == 10 || key.size() == 26 || key.size() == 32) && IsHex(key)) {
-        for (size_t i = 0; i < key.size(); i += 2) bytes.push_back(static_cast<uint8_t>(std::stoi(key.substr(i, 2), nullptr, 16)));
+        for (size_t i = 0; i < key.size(); i += 2)
+            bytes.push_back(static_cast<uint8_t>(std::stoi(key.substr(i, 2), nullptr, 16)));
     } else {
         bytes.assign(key.begin(), key.end());
     }
@@ -29,7 +30,8 @@ std::vector<uint8_t> WepBytes(const std::string& key) {
 bool SamePassphrase(const std::string& a, const std::string& b) {
     if (a.size() == 64 && b.size() == 64 && IsHex(a) && IsHex(b)) {
         for (size_t i = 0; i < 64; ++i)
-            if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+            if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+                return false;
         return true;
     }
     return a == b;
@@ -107,8 +109,7 @@ SimProfileMatch::Result SimProfileMatch::Authenticate(const WcProfileData& p, co
     // 802.1X methods.
     switch (p.securityType) {
     case WC_SECURITY_HOST_BASED_EAP:
-    case WC_SECURITY_EAP_SIM:
-        return result;
+    case WC_SECURITY_EAP_SIM: return result;
     case WC_SECURITY_EAP_TLS:
         if (p.certificate.empty()) return {Outcome::Reject, WC_AUTH_ERROR_CLIENT_CERTIFICATE};
         return result;

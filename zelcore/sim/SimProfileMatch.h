@@ -13,9 +13,9 @@ public:
     static bool Fits(const WcProfileData& profile, const SimAccessPoint& ap, const SimAdapterSpec& adapter);
 
     enum class Outcome {
-        Pass,          // authenticated (or nothing to authenticate)
-        Reject,        // authentication fails with authError
-        NoTraffic,     // static WEP with the wrong key: associates, but no frame gets through
+        Pass,       // authenticated (or nothing to authenticate)
+        Reject,     // authentication fails with authError
+        NoTraffic,  // static WEP with the wrong key: associates, but no frame gets through
     };
     struct Result {
         Outcome outcome = Outcome::Pass;

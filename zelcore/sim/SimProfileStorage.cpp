@@ -1,10 +1,10 @@
 #include "zelcore/sim/SimProfileStorage.h"
 
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
 
 #include <cstdlib>
 #include <vector>
@@ -44,7 +44,7 @@ std::string DirOf(const std::string& path) {
 WcStatus SimProfileStorage::ReadFile(const std::string& path, size_t maxSize, std::string* text, Stamp* stamp) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? WC_STATUS_NOT_FOUND : WC_STATUS_STORAGE_ERROR_READ;
-    struct stat st{};
+    struct stat st {};
     if (::fstat(fd, &st) != 0) {
         ::close(fd);
         return WC_STATUS_STORAGE_ERROR_READ;
@@ -95,7 +95,7 @@ bool SimProfileStorage::WriteFileAtomic(const std::string& path, std::string_vie
 }
 
 SimProfileStorage::Stamp SimProfileStorage::StampOf(const std::string& path) {
-    struct stat st{};
+    struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return {};
     return StampFrom(st);
 }
@@ -108,7 +108,7 @@ bool SimProfileStorage::MakeDirs(const std::string& dir) {
         if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
         if (pos == std::string::npos) break;
     }
-    struct stat st{};
+    struct stat st {};
     return ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 

@@ -16,8 +16,14 @@ struct Field {
     size_t bytes = 0;  // for Kind::Bytes
 };
 
-#define ZF(member, kind) Field{#member, kind, [](WcProfileData& d) -> void* { return &d.member; }}
-#define ZFK(key, expr, kind) Field{key, kind, [](WcProfileData& d) -> void* { return &d.expr; }}
+#define ZF(member, kind)                                                    \
+    Field {                                                                 \
+#member, kind, [](WcProfileData & d) -> void* { return &d.member; } \
+    }
+#define ZFK(key, expr, kind)                                         \
+    Field {                                                          \
+        key, kind, [](WcProfileData& d) -> void* { return &d.expr; } \
+    }
 
 // The record's fields in record order. fastAuthorities is written separately (a list).
 const std::vector<Field>& Fields() {
@@ -196,20 +202,20 @@ std::string LineError(size_t line, std::string_view what) {
 std::string FormatField(const Field& f, WcProfileData& d) {
     void* p = f.at(d);
     switch (f.kind) {
-        case Kind::Text: return SimProfileText::Quote(*static_cast<std::string*>(p));
-        case Kind::Int32: return std::to_string(*static_cast<int32_t*>(p));
-        case Kind::UInt32: return std::to_string(*static_cast<uint32_t*>(p));
-        case Kind::UInt8: return std::to_string(*static_cast<uint8_t*>(p));
-        case Kind::Bytes: {
-            static const char digits[] = "0123456789ABCDEF";
-            std::string out;
-            const auto* bytes = static_cast<const uint8_t*>(p);
-            for (size_t i = 0; i < f.bytes; ++i) {
-                out += digits[bytes[i] >> 4];
-                out += digits[bytes[i] & 15];
-            }
-            return out;
+    case Kind::Text: return SimProfileText::Quote(*static_cast<std::string*>(p));
+    case Kind::Int32: return std::to_string(*static_cast<int32_t*>(p));
+    case Kind::UInt32: return std::to_string(*static_cast<uint32_t*>(p));
+    case Kind::UInt8: return std::to_string(*static_cast<uint8_t*>(p));
+    case Kind::Bytes: {
+        static const char digits[] = "0123456789ABCDEF";
+        std::string out;
+        const auto* bytes = static_cast<const uint8_t*>(p);
+        for (size_t i = 0; i < f.bytes; ++i) {
+            out += digits[bytes[i] >> 4];
+            out += digits[bytes[i] & 15];
         }
+        return out;
+    }
     }
     return {};
 }
@@ -218,30 +224,30 @@ bool ReadField(const Field& f, std::string_view value, WcProfileData& d) {
     void* p = f.at(d);
     int64_t n = 0;
     switch (f.kind) {
-        case Kind::Text: return SimProfileText::Unquote(value, static_cast<std::string*>(p));
-        case Kind::Int32:
-            if (!SimProfileText::ParseNumber(value, INT32_MIN, INT32_MAX, &n)) return false;
-            *static_cast<int32_t*>(p) = static_cast<int32_t>(n);
-            return true;
-        case Kind::UInt32:
-            if (!SimProfileText::ParseNumber(value, 0, UINT32_MAX, &n)) return false;
-            *static_cast<uint32_t*>(p) = static_cast<uint32_t>(n);
-            return true;
-        case Kind::UInt8:
-            if (!SimProfileText::ParseNumber(value, 0, 255, &n)) return false;
-            *static_cast<uint8_t*>(p) = static_cast<uint8_t>(n);
-            return true;
-        case Kind::Bytes: {
-            if (value.size() != f.bytes * 2) return false;
-            std::vector<uint8_t> bytes(f.bytes);
-            for (size_t i = 0; i < f.bytes; ++i) {
-                const int hi = HexValue(value[2 * i]), lo = HexValue(value[2 * i + 1]);
-                if (hi < 0 || lo < 0) return false;
-                bytes[i] = static_cast<uint8_t>(hi * 16 + lo);
-            }
-            std::copy(bytes.begin(), bytes.end(), static_cast<uint8_t*>(p));
-            return true;
+    case Kind::Text: return SimProfileText::Unquote(value, static_cast<std::string*>(p));
+    case Kind::Int32:
+        if (!SimProfileText::ParseNumber(value, INT32_MIN, INT32_MAX, &n)) return false;
+        *static_cast<int32_t*>(p) = static_cast<int32_t>(n);
+        return true;
+    case Kind::UInt32:
+        if (!SimProfileText::ParseNumber(value, 0, UINT32_MAX, &n)) return false;
+        *static_cast<uint32_t*>(p) = static_cast<uint32_t>(n);
+        return true;
+    case Kind::UInt8:
+        if (!SimProfileText::ParseNumber(value, 0, 255, &n)) return false;
+        *static_cast<uint8_t*>(p) = static_cast<uint8_t>(n);
+        return true;
+    case Kind::Bytes: {
+        if (value.size() != f.bytes * 2) return false;
+        std::vector<uint8_t> bytes(f.bytes);
+        for (size_t i = 0; i < f.bytes; ++i) {
+            const int hi = HexValue(value[2 * i]), lo = HexValue(value[2 * i + 1]);
+            if (hi < 0 || lo < 0) return false;
+            bytes[i] = static_cast<uint8_t>(hi * 16 + lo);
         }
+        std::copy(bytes.begin(), bytes.end(), static_cast<uint8_t*>(p));
+        return true;
+    }
     }
     return false;
 }
@@ -338,8 +344,8 @@ void SimProfileText::WriteRecord(const WcProfileData& record, std::string* out) 
         *out += '\n';
         if (std::string_view(f.key) == "fastMachineInfo") {
             for (size_t i = 0; i < record.fastAuthorities.size(); ++i)
-                *out += std::string(kAuthorities) + "[" + std::to_string(i) + "] = " +
-                        Quote(record.fastAuthorities[i]) + "\n";
+                *out += std::string(kAuthorities) + "[" + std::to_string(i) +
+                        "] = " + Quote(record.fastAuthorities[i]) + "\n";
         }
     }
 }
@@ -356,8 +362,8 @@ bool SimProfileText::ReadRecord(const std::vector<Entry>& entries, WcProfileData
         for (std::string_view k : extraKeys) extra = extra || k == e.key;
         if (extra) continue;
         const std::string_view key = e.key;
-        if (key.starts_with(kAuthorities) && key.size() > kAuthorities.size() + 2 &&
-            key[kAuthorities.size()] == '[' && key.back() == ']') {
+        if (key.starts_with(kAuthorities) && key.size() > kAuthorities.size() + 2 && key[kAuthorities.size()] == '[' &&
+            key.back() == ']') {
             int64_t index = 0;
             std::string text;
             const std::string_view digits = key.substr(kAuthorities.size() + 1, key.size() - kAuthorities.size() - 2);
@@ -437,20 +443,20 @@ bool SimProfileText::Unquote(std::string_view value, std::string* text) {
         }
         if (++i >= value.size()) return false;
         switch (value[i]) {
-            case '\\': out += '\\'; break;
-            case '"': out += '"'; break;
-            case 'n': out += '\n'; break;
-            case 'r': out += '\r'; break;
-            case 't': out += '\t'; break;
-            case 'x': {
-                if (i + 2 >= value.size()) return false;
-                const int hi = HexValue(value[i + 1]), lo = HexValue(value[i + 2]);
-                if (hi < 0 || lo < 0) return false;
-                out += static_cast<char>(hi * 16 + lo);
-                i += 2;
-                break;
-            }
-            default: return false;
+        case '\\': out += '\\'; break;
+        case '"': out += '"'; break;
+        case 'n': out += '\n'; break;
+        case 'r': out += '\r'; break;
+        case 't': out += '\t'; break;
+        case 'x': {
+            if (i + 2 >= value.size()) return false;
+            const int hi = HexValue(value[i + 1]), lo = HexValue(value[i + 2]);
+            if (hi < 0 || lo < 0) return false;
+            out += static_cast<char>(hi * 16 + lo);
+            i += 2;
+            break;
+        }
+        default: return false;
         }
     }
     *text = std::move(out);

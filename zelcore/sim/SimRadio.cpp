@@ -18,14 +18,10 @@ struct RateRow {
 };
 
 constexpr RateRow kRates[] = {
-    {WC_WIRELESS_MODE_B, {11, 5, 2, 1}},
-    {WC_WIRELESS_MODE_G, {54, 36, 18, 6}},
-    {WC_WIRELESS_MODE_VELA_G, {108, 72, 36, 12}},
-    {WC_WIRELESS_MODE_A, {54, 36, 18, 6}},
-    {WC_WIRELESS_MODE_VELA_A, {108, 72, 36, 12}},
-    {WC_WIRELESS_MODE_PS_1, {kKbps | 13500, 9, kKbps | 4500, 3}},
-    {WC_WIRELESS_MODE_PS_2, {27, 18, 9, 6}},
-    {WC_WIRELESS_MODE_PS_3, {54, 36, 18, 6}},
+    {WC_WIRELESS_MODE_B, {11, 5, 2, 1}},          {WC_WIRELESS_MODE_G, {54, 36, 18, 6}},
+    {WC_WIRELESS_MODE_VELA_G, {108, 72, 36, 12}}, {WC_WIRELESS_MODE_A, {54, 36, 18, 6}},
+    {WC_WIRELESS_MODE_VELA_A, {108, 72, 36, 12}}, {WC_WIRELESS_MODE_PS_1, {kKbps | 13500, 9, kKbps | 4500, 3}},
+    {WC_WIRELESS_MODE_PS_2, {27, 18, 9, 6}},      {WC_WIRELESS_MODE_PS_3, {54, 36, 18, 6}},
 };
 
 size_t RateStep(int32_t quality) {

@@ -18,12 +18,14 @@ struct PowerLevel {
     uint32_t value;
     uint32_t level;
 };
-constexpr PowerLevel kLevelsA[] = {  // code 1: the 802.11a list
-    {34, 1}, {32, 2}, {28, 3}, {26, 4}, {22, 6}, {20, 7}, {19, 10}, {18, 11},
+constexpr PowerLevel kLevelsA[] = {
+    // code 1: the 802.11a list
+    {34, 1},  {32, 2},  {28, 3},  {26, 4},  {22, 6},  {20, 7}, {19, 10}, {18, 11},
     {17, 12}, {16, 13}, {14, 14}, {12, 15}, {10, 16}, {6, 17}, {0, 18},
 };
-constexpr PowerLevel kLevelsBG[] = {  // code 0: the 802.11b/g list
-    {40, 1}, {36, 3}, {34, 5}, {30, 7}, {26, 8}, {20, 9}, {19, 10}, {18, 11},
+constexpr PowerLevel kLevelsBG[] = {
+    // code 0: the 802.11b/g list
+    {40, 1},  {36, 3},  {34, 5},  {30, 7},  {26, 8},  {20, 9}, {19, 10}, {18, 11},
     {17, 12}, {16, 13}, {14, 14}, {12, 15}, {10, 16}, {6, 17}, {0, 18},
 };
 
@@ -72,7 +74,9 @@ bool SimUtility::IsWpa2Supported(uint32_t c) { return c & WC_SECCAP_WPA2; }
 bool SimUtility::IsWpa2PskSupported(uint32_t c) { return c & WC_SECCAP_WPA2_PSK; }
 bool SimUtility::HasVelaA(uint32_t m) { return m & WC_WIRELESS_MODE_VELA_A; }
 bool SimUtility::HasVelaG(uint32_t m) { return m & WC_WIRELESS_MODE_VELA_G; }
-bool SimUtility::IsBOnlyAdHoc(uint32_t m) { return (m & WC_WIRELESS_MODE_B) && !(m & (WC_WIRELESS_MODE_G | WC_WIRELESS_MODE_VELA_G)); }
+bool SimUtility::IsBOnlyAdHoc(uint32_t m) {
+    return (m & WC_WIRELESS_MODE_B) && !(m & (WC_WIRELESS_MODE_G | WC_WIRELESS_MODE_VELA_G));
+}
 bool SimUtility::HasPublicSafety(uint32_t m) { return m & WC_WIRELESS_MODE_PS_MASK; }
 bool SimUtility::Is80211aSupported(uint32_t m) { return m & (WC_WIRELESS_MODE_A | WC_WIRELESS_MODE_VELA_A); }
 bool SimUtility::Is80211bSupported(uint32_t m) { return m & WC_WIRELESS_MODE_B; }
@@ -143,8 +147,8 @@ WcStatus SimUtility::PositionToChannel(uint32_t position, uint32_t, uint32_t* ch
 WcStatus SimUtility::GetSupportedEapTypes(std::vector<uint32_t>* types, uint32_t, uint32_t) {
     if (WcStatus injected = SimControl::Enter("WcUtility::GetSupportedEapTypes")) return injected;
     if (!types) return WC_STATUS_INVALID_ARGUMENT;
-    *types = {WC_SECURITY_LEAP, WC_SECURITY_EAP_FAST, WC_SECURITY_PEAP_GTC, WC_SECURITY_PEAP_MSCHAPV2,
-              WC_SECURITY_EAP_TLS, WC_SECURITY_EAP_TTLS, WC_SECURITY_EAP_MD5, WC_SECURITY_HOST_BASED_EAP,
-              WC_SECURITY_EAP_SIM};
+    *types = {WC_SECURITY_LEAP,          WC_SECURITY_EAP_FAST,       WC_SECURITY_PEAP_GTC,
+              WC_SECURITY_PEAP_MSCHAPV2, WC_SECURITY_EAP_TLS,        WC_SECURITY_EAP_TTLS,
+              WC_SECURITY_EAP_MD5,       WC_SECURITY_HOST_BASED_EAP, WC_SECURITY_EAP_SIM};
     return WC_STATUS_SUCCESS;
 }

@@ -20,9 +20,9 @@ struct NamedSecurity {
     SimSecurity security;
 };
 constexpr NamedSecurity kSecurities[] = {
-    {"open", SimSecurity::Open},       {"wep", SimSecurity::Wep},         {"wpa-psk", SimSecurity::WpaPsk},
-    {"wpa2-psk", SimSecurity::Wpa2Psk}, {"wpa-eap", SimSecurity::WpaEap},  {"wpa2-eap", SimSecurity::Wpa2Eap},
-    {"802.1x", SimSecurity::Dot1x},    {"leap", SimSecurity::Leap},
+    {"open", SimSecurity::Open},        {"wep", SimSecurity::Wep},        {"wpa-psk", SimSecurity::WpaPsk},
+    {"wpa2-psk", SimSecurity::Wpa2Psk}, {"wpa-eap", SimSecurity::WpaEap}, {"wpa2-eap", SimSecurity::Wpa2Eap},
+    {"802.1x", SimSecurity::Dot1x},     {"leap", SimSecurity::Leap},
 };
 
 struct NamedMode {
@@ -76,8 +76,7 @@ public:
         } else {
             n = v->get<int64_t>();
         }
-        if (n < lo || n > hi)
-            return Fail(key, "must be from " + std::to_string(lo) + " to " + std::to_string(hi));
+        if (n < lo || n > hi) return Fail(key, "must be from " + std::to_string(lo) + " to " + std::to_string(hi));
         *out = static_cast<T>(n);
         return true;
     }
@@ -249,7 +248,8 @@ bool ParseAccessPoint(const json& object, const std::string& path, SimAccessPoin
         return r.Fail("secret", "a passphrase has 8 to 63 characters or 64 hexadecimal digits");
     if (!ap->subnet.empty()) {
         WuIpAddress probe;
-        if (!WuIpAddress::Parse(ap->subnet + ".1", &probe)) return r.Fail("subnet", "must be three dotted parts such as 192.168.1");
+        if (!WuIpAddress::Parse(ap->subnet + ".1", &probe))
+            return r.Fail("subnet", "must be three dotted parts such as 192.168.1");
     }
     return true;
 }

@@ -16,16 +16,18 @@ namespace {
 
 using Lock = std::lock_guard<std::recursive_mutex>;
 
-std::atomic<int> g_nLiveMonitors {0};
+std::atomic<int> g_nLiveMonitors{0};
 // Read without the library lock: a thread stuck in a cycle may hold it while we wait for it.
-std::atomic<int64_t> g_ackWaitMs {5000};
-std::atomic<int64_t> g_stopWaitMs {10000};
-std::atomic<int64_t> g_startSettleMs {1000};
+std::atomic<int64_t> g_ackWaitMs{5000};
+std::atomic<int64_t> g_stopWaitMs{10000};
+std::atomic<int64_t> g_startSettleMs{1000};
 
 // The running thread waits at least 1 ms, so an interval of 0 never spins on the lock.
-std::chrono::milliseconds CycleWait(uint32_t interval) { return std::chrono::milliseconds(std::max<uint32_t>(interval, 1)); }
+std::chrono::milliseconds CycleWait(uint32_t interval) {
+    return std::chrono::milliseconds(std::max<uint32_t>(interval, 1));
+}
 
-constexpr std::chrono::milliseconds kForever {-1};
+constexpr std::chrono::milliseconds kForever{-1};
 
 }  // namespace
 
@@ -151,7 +153,7 @@ void WgAdapterMonitor::RunThread() {
     uint32_t interval = m_state.GetRefreshInterval();
     bool running = false;
     uint64_t pendingResume = 0;  // resume request answered after its first collection
-    std::chrono::milliseconds wait {1};
+    std::chrono::milliseconds wait{1};
     auto answerResume = [&] {
         if (pendingResume) m_events.Acknowledge(WgMonitorEvents::ResumedAck, pendingResume);
         pendingResume = 0;
@@ -161,9 +163,8 @@ void WgAdapterMonitor::RunThread() {
     for (;;) {
         uint64_t seq = 0;
         if (!running) {
-            const int event = m_events.WaitAny({WgMonitorEvents::Stop, WgMonitorEvents::Resume,
-                                                WgMonitorEvents::IntervalChanged},
-                                               kForever, &seq);
+            const int event = m_events.WaitAny(
+                {WgMonitorEvents::Stop, WgMonitorEvents::Resume, WgMonitorEvents::IntervalChanged}, kForever, &seq);
             if (event == WgMonitorEvents::Stop) break;
             if (event == WgMonitorEvents::IntervalChanged) {
                 interval = m_state.GetRefreshInterval();
@@ -180,9 +181,8 @@ void WgAdapterMonitor::RunThread() {
             wait = std::chrono::milliseconds(1);
             continue;
         }
-        const int event = m_events.WaitAny({WgMonitorEvents::Stop, WgMonitorEvents::Pause,
-                                            WgMonitorEvents::IntervalChanged},
-                                           wait, &seq);
+        const int event = m_events.WaitAny(
+            {WgMonitorEvents::Stop, WgMonitorEvents::Pause, WgMonitorEvents::IntervalChanged}, wait, &seq);
         if (event == WgMonitorEvents::Stop) break;
         if (event == WgMonitorEvents::Pause) {
             m_events.Acknowledge(WgMonitorEvents::PausedAck, seq);
@@ -374,7 +374,7 @@ void WgAdapterMonitor::CollectData() {
 
 bool WgAdapterMonitor::CollectDiagnosticData() {
     WgTracePrint("Enter WgAdapterMonitor::CollectDiagnosticData()\n");
-    WcDriverDiagnosticData diag {};
+    WcDriverDiagnosticData diag{};
     if (m_pAdapter && m_pDriver && m_pDriver->GetDiagnosticData(&diag) == WC_STATUS_SUCCESS) {
         m_diag = diag;
         m_rawCounters[9] = diag.noAckFrames;
@@ -411,7 +411,7 @@ void WgAdapterMonitor::CollectMinGuiData() {
 }
 
 void WgAdapterMonitor::CollectAdvStatisticsData() {
-    WcDriverStatisticData stats {};
+    WcDriverStatisticData stats{};
     if (m_pDriver && m_pDriver->GetStatistics(&stats) == WC_STATUS_SUCCESS) {
         m_stats = stats;
         const auto* bytes = reinterpret_cast<const uint8_t*>(&stats);
@@ -424,7 +424,7 @@ void WgAdapterMonitor::CollectAdvStatisticsData() {
 }
 
 void WgAdapterMonitor::CollectDiagnosticsStatisticsData() {
-    WcDriverStatisticData2 stats {};
+    WcDriverStatisticData2 stats{};
     if (m_pDriver && m_pDriver->GetStatistics2(&stats) == WC_STATUS_SUCCESS) m_stats2 = stats;
     else InvalidateData();
 }
@@ -473,8 +473,8 @@ void WgAdapterMonitor::TestForScanning() {
         return;
     }
     const uint32_t channel = WgValueFormat::ScanChannel(Frequency());
-    const bool steady = channel == m_channelHistory[0] && channel == m_channelHistory[1] &&
-                        channel == m_channelHistory[2];
+    const bool steady =
+        channel == m_channelHistory[0] && channel == m_channelHistory[1] && channel == m_channelHistory[2];
     m_scanning = Disconnected() && !steady;
     m_channelHistory[2] = m_channelHistory[1];
     m_channelHistory[1] = m_channelHistory[0];

@@ -45,9 +45,9 @@ public:
     // Waits of the handshakes: pause and resume acknowledgements, the thread's end at
     // destruction, and the longest wait for the first collection after the thread starts.
     struct WaitLimits {
-        std::chrono::milliseconds acknowledge {5000};
-        std::chrono::milliseconds stop {10000};
-        std::chrono::milliseconds startSettle {1000};
+        std::chrono::milliseconds acknowledge{5000};
+        std::chrono::milliseconds stop{10000};
+        std::chrono::milliseconds startSettle{1000};
     };
     static WaitLimits GetWaitLimits();
     static void SetWaitLimits(const WaitLimits& limits);
@@ -173,12 +173,12 @@ private:
     void MarkFirstCycle();
     WgMonitorState m_state;
     uint32_t m_runState = RUN_STATE_PAUSED;
-    std::atomic<uint32_t> m_refCount {1};
+    std::atomic<uint32_t> m_refCount{1};
 
     // Snapshot.
-    WcDriverDiagnosticData m_diag {};
-    WcDriverStatisticData m_stats {};
-    WcDriverStatisticData2 m_stats2 {};
+    WcDriverDiagnosticData m_diag{};
+    WcDriverStatisticData m_stats{};
+    WcDriverStatisticData2 m_stats2{};
     std::vector<WcBSSID> m_bssidList;
     uint32_t m_micAlgorithm = 0;
     uint32_t m_authAlgorithm = 0;

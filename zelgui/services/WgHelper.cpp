@@ -92,14 +92,13 @@ unsigned short WgHelper::DetectLanguage() {
     return LanguageFromLocaleName(preferred.empty() ? locale : preferred);
 }
 
-std::vector<std::string> WgHelper::LocaleCandidates(unsigned short language, const std::string& base, const std::string& dir) {
+std::vector<std::string> WgHelper::LocaleCandidates(unsigned short language, const std::string& base,
+                                                    const std::string& dir) {
     const std::string l = std::to_string(language);
     const std::string p = std::to_string(language & 0x3FF);
     return {
-        dir + "/" + l + "/" + base + "loc.so",
-        dir + "/" + p + "/" + base + "loc.so",
-        dir + "/" + base + "loc" + l + ".so",
-        dir + "/" + base + "loc" + p + ".so",
+        dir + "/" + l + "/" + base + "loc.so", dir + "/" + p + "/" + base + "loc.so",
+        dir + "/" + base + "loc" + l + ".so",  dir + "/" + base + "loc" + p + ".so",
         dir + "/" + base + "loc.so",
     };
 }

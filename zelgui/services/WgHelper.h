@@ -20,7 +20,8 @@ public:
 
     // The candidate files of a translated library, in search order: DIR/L/BASEloc.so,
     // DIR/P/BASEloc.so, DIR/BASElocL.so, DIR/BASElocP.so, DIR/BASEloc.so (P = L & 0x3FF, decimal).
-    static std::vector<std::string> LocaleCandidates(unsigned short language, const std::string& base, const std::string& dir);
+    static std::vector<std::string> LocaleCandidates(unsigned short language, const std::string& base,
+                                                     const std::string& dir);
     // Loads the first candidate that loads as a resource library (it joins the resource chain);
     // null for a null base or directory or when none loads.
     static ResourceLibrary* LoadLocaleDependentDll(unsigned short language, const char* base, const char* dir);

@@ -14,7 +14,8 @@ bool WgLibraryRoot::Initialize() {
     WgClientRoot::Get();  // loads the library's own root (version 0) unless one is held
     if (!m_pLocaleLibrary) {
         const std::string dir = ZelvoPaths::AppDir();
-        if (!dir.empty()) m_pLocaleLibrary = WgHelper::LoadLocaleDependentDll(WgHelper::DetectLanguage(), "zelgui", dir.c_str());
+        if (!dir.empty())
+            m_pLocaleLibrary = WgHelper::LoadLocaleDependentDll(WgHelper::DetectLanguage(), "zelgui", dir.c_str());
     }
     return true;
 }
@@ -27,7 +28,8 @@ int WgLibraryRoot::Release() {
 
 WgLibraryRoot::~WgLibraryRoot() {
     // The library is going away: its translated texts go with it.
-    if (m_pLocaleLibrary && ResourceChain::Instance().Contains(m_pLocaleLibrary)) ResourceChain::Instance().Unload(m_pLocaleLibrary);
+    if (m_pLocaleLibrary && ResourceChain::Instance().Contains(m_pLocaleLibrary))
+        ResourceChain::Instance().Unload(m_pLocaleLibrary);
     m_pLocaleLibrary = nullptr;
 }
 

@@ -10,7 +10,7 @@ const char g_szSWRegPath[] = "SOFTWARE\\Kovanta\\Zelvo\\Settings\\";
 
 namespace {
 
-std::atomic<WgRegKey::OSVersionFn> g_osVersion {nullptr};
+std::atomic<WgRegKey::OSVersionFn> g_osVersion{nullptr};
 
 constexpr DWORD kOSVersionWith64BitView = 7;
 
@@ -134,9 +134,8 @@ int WgRegKey::SetValue(const char* name, const char* text) {
     if (!RegistryText::AppendUtf16Le(text, bytes)) return 0;
     bytes.push_back(0);
     bytes.push_back(0);
-    return RegSetValueEx(m_hKey, name, 0, REG_SZ, bytes.data(), static_cast<DWORD>(bytes.size())) == ERROR_SUCCESS
-               ? 1
-               : 0;
+    return RegSetValueEx(m_hKey, name, 0, REG_SZ, bytes.data(), static_cast<DWORD>(bytes.size())) == ERROR_SUCCESS ? 1
+                                                                                                                   : 0;
 }
 
 int WgRegKey::SetValue(const char* name, const BYTE* data, DWORD size) {

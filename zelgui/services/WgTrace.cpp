@@ -2,7 +2,7 @@
 
 #include "platform/TraceWriter.h"
 
-std::atomic<bool> g_bWgTrace {false};
+std::atomic<bool> g_bWgTrace{false};
 
 void WgSetTrace(bool on) { g_bWgTrace.store(on, std::memory_order_relaxed); }
 
