@@ -94,7 +94,8 @@ public:
     void OnStatusEvent(uint32_t, uint32_t, const char*, WcAdapter*) override {
         calls++;
         entered = true;
-        while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        // Bounded, so a test that fails before releasing it ends instead of hanging its teardown.
+        Deadline::WaitUntil([this] { return release.load(); }, std::chrono::seconds(30), std::chrono::milliseconds(1));
         finished = true;
     }
     std::atomic<int> calls{0};
