@@ -2,6 +2,7 @@
 // with a recording tray icon and power events played from the test.
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include "tests/support/Deadline.h"
 #include "tests/support/ProgramEnvironment.h"
 
 #include <QAction>
@@ -83,13 +84,12 @@ public:
 };
 
 bool SpinUntil(const std::function<bool()>& done, int ms = 10000) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < deadline) {
-        QCoreApplication::processEvents();
-        if (done()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return done();
+    return Deadline::WaitUntil(
+        [&] {
+            QCoreApplication::processEvents();
+            return done();
+        },
+        std::chrono::milliseconds(ms));
 }
 
 class MainWindowTest : public ::testing::Test {

@@ -2,6 +2,7 @@
 #include "platform/WindowMessage.h"
 
 #include <gtest/gtest.h>
+#include "tests/support/Deadline.h"
 
 #include <QCoreApplication>
 #include <QObject>
@@ -78,7 +79,8 @@ TEST(WindowMessage, ClosingReleasesAWaitingSenderAndRefusesLaterOnes) {
         delivered = window.SendWindowMessage(WM_APP + 1, 1, 1);
         returned = true;
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // The sender waits as long as the window neither handles the send nor closes.
+    EXPECT_TRUE(Deadline::HoldsFor([&] { return !returned; }, std::chrono::milliseconds(50)));
     window.CloseWindowMessages();  // the window starts closing without handling the send
     sender.join();
     EXPECT_TRUE(returned);

@@ -8,6 +8,7 @@
 #include "zelgui/services/WgTrace.h"
 
 #include <gtest/gtest.h>
+#include "tests/support/Deadline.h"
 
 #include <unistd.h>
 #include <chrono>
@@ -49,11 +50,7 @@ protected:
     // Polls cond for up to 10 s; the threaded cases never rely on a time limit for correctness.
     template <class Cond>
     static bool Eventually(Cond cond) {
-        for (int i = 0; i < 1000; ++i) {
-            if (cond()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return cond();
+        return Deadline::WaitUntil(cond, std::chrono::seconds(10));
     }
 
     std::filesystem::path root_;

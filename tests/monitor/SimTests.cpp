@@ -1,6 +1,7 @@
 // The monitor on the simulated client library: failure injection per operation, and adapter
 // removal and insertion through the world file and the manager's notification sink.
 #include "MonitorFixture.h"
+#include "tests/support/Deadline.h"
 #include "zelcore/WcAdapterManager.h"
 #include "zelcore/sim/SimControl.h"
 #include "zelcore/sim/SimDefaultWorld.h"
@@ -133,8 +134,9 @@ TEST_F(ThreadsSimMonitor, RemovalAndInsertionThroughTheWorldFile) {
     uint32_t count = 0;
     EXPECT_EQ(monitor_->GetBssidList(nullptr, &count), WG_NO_ADAPTER);
     const uint64_t calls = SimControl::CallCount("WcAdapterDriver::GetDiagnosticData");
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    EXPECT_EQ(SimControl::CallCount("WcAdapterDriver::GetDiagnosticData"), calls);  // idle
+    EXPECT_TRUE(Deadline::HoldsFor(  // idle
+        [&] { return SimControl::CallCount("WcAdapterDriver::GetDiagnosticData") == calls; },
+        std::chrono::milliseconds(100)));
 
     SetPresent(true);
     EXPECT_TRUE(Eventually([&] { return monitor_->GetRunState() == WgAdapterMonitor::RUN_STATE_RUNNING; }));

@@ -1,6 +1,7 @@
 // The polling thread: start, pause, resume and stop handshakes, interval changes, and a monitor
 // released while its thread is stuck. Suites are named Threads* (CTest label "threads").
 #include "MonitorFixture.h"
+#include "tests/support/Deadline.h"
 #include "zelgui/monitor/WgLibraryLock.h"
 
 namespace {
@@ -23,8 +24,7 @@ protected:
     // Collections stay at the same count over several intervals.
     bool Quiet() {
         const int before = adapter_.diagCalls;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        return adapter_.diagCalls == before;
+        return Deadline::HoldsFor([&] { return adapter_.diagCalls == before; }, std::chrono::milliseconds(100));
     }
     FakeAdapter adapter_{"Wireless Adapter 1"};
     WgAdapterMonitor* monitor_ = nullptr;

@@ -88,8 +88,8 @@ TEST_F(ResourceTest, GermanLibraryTranslatesMainWindowAndStatusPage) {
     EXPECT_EQ(chain.LoadString(2350), "Aktueller Status");
     EXPECT_EQ(chain.LoadString(2356), QString::fromUtf8("Signalstärke:"));
     EXPECT_EQ(chain.LoadString(112), "oemres");
-    EXPECT_EQ(chain.LoadString(2519),
-              "Select the software application to control your wireless device");  // not translated
+    EXPECT_EQ(chain.LoadString(2520), QString::fromUtf8("Drahtlosdienst des Systems"));
+    EXPECT_EQ(chain.LoadString(2722), QString::fromUtf8("Programm automatisch bei meiner Anmeldung starten"));
 
     ResourceMenu bar;
     ASSERT_TRUE(chain.LoadMenu(129, bar));

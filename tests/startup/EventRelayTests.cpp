@@ -1,6 +1,7 @@
 #include "wmapp/app/WmEventRelay.h"
 
 #include "platform/WindowMessage.h"
+#include "tests/support/Deadline.h"
 
 #include "StartupTestSupport.h"
 
@@ -68,14 +69,10 @@ TEST(WmEventRelay, NoWaitLetsAWaitingSenderGoAndItsTextStillArrives) {
         returned = true;
     });
     // The window's thread does not run its loop here, as while it waits on the client library.
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    EXPECT_FALSE(returned);
+    EXPECT_TRUE(Deadline::HoldsFor([&] { return !returned; }, std::chrono::milliseconds(100)));
     {
         WmEventRelay::NoWait noWait(relay);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (!returned && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        EXPECT_TRUE(returned);
+        EXPECT_TRUE(Deadline::WaitUntil([&] { return returned.load(); }, std::chrono::seconds(5)));
         sender.join();
         // While it lasts, senders do not wait at all.
         std::thread quick([&] { relay.SendText(kEventMessage, "quick"); });
@@ -95,7 +92,8 @@ TEST(WmEventRelay, AForgottenWindowReleasesSendersAndGetsNothingMore) {
         relay.SendText(kEventMessage, "late");
         returned = true;
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // The sender waits as long as the window is there and has not taken the text.
+    EXPECT_TRUE(Deadline::HoldsFor([&] { return !returned; }, std::chrono::milliseconds(50)));
     relay.SetTarget(nullptr);
     sender.join();
     EXPECT_TRUE(returned);

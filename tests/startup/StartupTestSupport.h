@@ -1,6 +1,7 @@
 #pragma once
 // A fresh ZELVO_ROOT per test and small file helpers.
 #include <gtest/gtest.h>
+#include "tests/support/Deadline.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -88,13 +89,12 @@ inline bool Contains(const std::vector<std::string>& lines, const std::string& w
 
 // Runs the event loop until done() or the time is up.
 inline bool SpinUntil(const std::function<bool()>& done, int timeoutMs = 10000) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
+    return Deadline::WaitUntil(
+        [&] {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            return done();
+        },
+        std::chrono::milliseconds(timeoutMs));
 }
 
 // Machine settings as a hive file: "name" -> number.

@@ -1,5 +1,6 @@
 // Controls by id, label tables, the page base's activation notice, the history page and the
 // title rule.
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -105,11 +106,11 @@ TEST_F(DialogBase, HistoryPageAppendsAndClears) {
     EXPECT_TRUE(page.IsControlEnabled(WmHistoryPage::IDC_CLEAR));
     int saves = 0;
     page.SetSaveHandler([&] { ++saves; });
-    page.OnSave();
+    page.ControlAs<QAbstractButton>(WmHistoryPage::IDC_SAVE)->click();
     EXPECT_EQ(saves, 1);
     page.RefreshPage();  // nothing to recompute: the history stays
     EXPECT_EQ(page.History(), "WC_EVENT_LINK_UP: HomeNet\r\nWC_EVENT_AUTH_SUCCESS");
-    page.OnClear();
+    page.ControlAs<QAbstractButton>(WmHistoryPage::IDC_CLEAR)->click();
     EXPECT_EQ(page.History(), "");
     EXPECT_FALSE(page.IsControlEnabled(WmHistoryPage::IDC_SAVE));
     page.OnSave();

@@ -53,7 +53,7 @@ protected:
                 "  Office",
                 "Select &Client Software",
                 "  Zelvo [x]",
-                "  Windows",
+                "  System Wireless Service",
                 "-",
                 "Disable WLAN if LAN is Connected"};
     }
@@ -84,7 +84,7 @@ TEST_F(TrayMenu, ByLinkAndProfiles) {
              replace(l, "  Home [x]", "  Home [x] (off)");
              replace(l, "  Office", "  Office (off)");
              replace(l, "  Zelvo [x]", "  Zelvo [x] (off)");
-             replace(l, "  Windows", "  Windows (off)");
+             replace(l, "  System Wireless Service", "  System Wireless Service (off)");
          }},
         {"vendor 3: no radio item, Open is the default", [](WmTrayMenuInput& in) { in.menu.vendor = 3; },
          [&](QStringList& l) {
@@ -107,7 +107,7 @@ TEST_F(TrayMenu, ByLinkAndProfiles) {
                              "  Office",
                              "Select &Client Software",
                              "  Zelvo [x]",
-                             "  Windows",
+                             "  System Wireless Service",
                              "Disable WLAN if LAN is Connected"};
          }},
         {"automatic selection on", [](WmTrayMenuInput& in) { in.menu.apsOn = true; },
@@ -167,10 +167,10 @@ TEST_F(TrayMenu, ByLinkAndProfiles) {
              replace(l, "Disable &Radio", "Disable &Radio (off)");
              replace(l, "&Open Zelvo...", "&Open Zelvo... (off)");
          }},
-        {"Windows in control", [](WmTrayMenuInput& in) { in.menu.activeSuppType = 1; },
+        {"system wireless service in control", [](WmTrayMenuInput& in) { in.menu.activeSuppType = 1; },
          [&](QStringList& l) {
              replace(l, "  Zelvo [x]", "  Zelvo");
-             replace(l, "  Windows", "  Windows [x]");
+             replace(l, "  System Wireless Service", "  System Wireless Service [x]");
          }},
     };
     for (const Case& c : cases) {
@@ -211,7 +211,7 @@ TEST_F(TrayMenu, ByPreferences) {
                                    "-",
                                    "Select &Client Software",
                                    "  Zelvo [x]",
-                                   "  Windows",
+                                   "  System Wireless Service",
                                    "Disable WLAN if LAN is Connected"};
         }
         EXPECT_EQ(Lines(Input()), expected) << c.value;

@@ -1,5 +1,6 @@
 // The tray preferences: stored flags, the offered items, first-run rules, the Preferences dialog
 // and the autostart entry.
+#include <QAbstractButton>
 #include <QListWidget>
 
 #include "UiFixture.h"
@@ -13,6 +14,14 @@ std::string ReadFile(const std::string& path) {
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// Presses a button of the dialog as a user would, so its connection is part of the test.
+void Press(WmTrayPreferencesDlg& dlg, int id) {
+    auto* button = dlg.ControlAs<QAbstractButton>(id);
+    ASSERT_NE(button, nullptr) << id;
+    ASSERT_TRUE(button->isVisibleTo(&dlg) && button->isEnabled()) << id;
+    button->click();
 }
 
 QStringList DialogItems(WmTrayPreferencesDlg& dlg) {
@@ -136,7 +145,7 @@ TEST_F(PreferencesDialog, OkStoresChecksAndAutostart) {
     ASSERT_EQ(dlg.ItemText(1), "Exit");
     ASSERT_TRUE(dlg.SetItemChecked(1, false));
     ASSERT_TRUE(dlg.SetChecked(WmTrayPreferencesDlg::IDC_AUTOSTART, true));
-    dlg.OnOK();
+    Press(dlg, WmTrayPreferencesDlg::IDOK);
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     EXPECT_EQ(WgSettings::UserDword("NuboExit", 7), 0u);
     EXPECT_EQ(WgSettings::UserDword("NuboHelp", 7), 7u);  // unchanged items write nothing
@@ -165,7 +174,7 @@ TEST_F(PreferencesDialog, CancelStoresNothing) {
     dlg.OnInitDialog();
     dlg.SetItemChecked(0, false);
     dlg.SetChecked(WmTrayPreferencesDlg::IDC_AUTOSTART, true);
-    dlg.OnCancel();
+    Press(dlg, WmTrayPreferencesDlg::IDCANCEL);
     EXPECT_EQ(dlg.result(), QDialog::Rejected);
     EXPECT_EQ(WgSettings::UserDword("NuboHelp", 7), 7u);
     EXPECT_TRUE(preferences.IsShown(WmTrayPreferences::ITEM_HELP));
@@ -204,11 +213,13 @@ TEST_F(PreferencesDialog, EveryOpeningStartsFromWhatIsStored) {
     dlg.show();
     ASSERT_TRUE(dlg.IsItemChecked(0));
     dlg.SetItemChecked(0, false);
-    dlg.OnCancel();
+    Press(dlg, WmTrayPreferencesDlg::IDCANCEL);
+    EXPECT_FALSE(dlg.isVisible());
     dlg.show();  // opened again: the cancelled change is gone
     EXPECT_TRUE(dlg.IsItemChecked(0));
     dlg.SetItemChecked(0, false);
-    dlg.OnOK();
+    Press(dlg, WmTrayPreferencesDlg::IDOK);
+    EXPECT_FALSE(dlg.isVisible());
     dlg.show();
     EXPECT_FALSE(dlg.IsItemChecked(0));
     EXPECT_EQ(WgSettings::UserDword("NuboHelp", 7), 0u);

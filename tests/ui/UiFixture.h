@@ -4,6 +4,7 @@
 // over its first adapter.
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include "tests/support/Deadline.h"
 #include "tests/support/ProgramEnvironment.h"
 
 #include <QCoreApplication>
@@ -128,17 +129,15 @@ protected:
     bool Connect(WcProfile* profile) {
         if (!profile || m_source->AdapterConfig()->SetActiveProfile(profile, WC_ACTIVATE_NORMAL) != WC_STATUS_SUCCESS)
             return false;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (std::chrono::steady_clock::now() < deadline) {
-            uint32_t state = 0;
-            std::string ip;
-            if (m_source->GetAdapterState(state) && state == 901 && m_source->GetIPAddress(ip) && !ip.empty()) {
-                m_source->RunMonitorCycle();
-                return true;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return false;
+        const bool connected = Deadline::WaitUntil(
+            [&] {
+                uint32_t state = 0;
+                std::string ip;
+                return m_source->GetAdapterState(state) && state == 901 && m_source->GetIPAddress(ip) && !ip.empty();
+            },
+            std::chrono::seconds(10));
+        if (connected) m_source->RunMonitorCycle();
+        return connected;
     }
 
     bool SetRadio(uint32_t state) {

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "ZelcoreFixture.h"
+#include "tests/support/Deadline.h"
 
 TEST_F(QuickWorldTest, RemovingAndInsertingTheAdapterNotifiesTheManagersSinks) {
     ASSERT_EQ(manager->RegisterForEvents(&managerSink, WC_NOTIFY_ADAPTER_REMOVED | WC_NOTIFY_ADAPTER_INSERT),
@@ -93,7 +94,8 @@ public:
     void OnStatusEvent(uint32_t, uint32_t, const char*, WcAdapter*) override {
         calls++;
         entered = true;
-        while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        // Bounded, so a test that fails before releasing it ends instead of hanging its teardown.
+        Deadline::WaitUntil([this] { return release.load(); }, std::chrono::seconds(30), std::chrono::milliseconds(1));
         finished = true;
     }
     std::atomic<int> calls{0};
@@ -108,18 +110,15 @@ TEST_F(QuickWorldTest, UnregisteringWaitsForADeliveryInProgressAndEndsDeliveries
     ASSERT_EQ(config->SetActiveProfile(p, WC_ACTIVATE_NORMAL), WC_STATUS_SUCCESS);
     ASSERT_EQ(driver->SetRadioState(WC_RADIO_ON), WC_STATUS_SUCCESS);
 
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!blocking.entered && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    ASSERT_TRUE(blocking.entered);
+    ASSERT_TRUE(Deadline::WaitUntil([&] { return blocking.entered.load(); }, std::chrono::seconds(5)));
 
     std::atomic<bool> unregistered{false};
     std::thread other([&] {
         EXPECT_EQ(adapter->UnregisterForEvents(&blocking), WC_STATUS_SUCCESS);
         unregistered = true;
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_FALSE(unregistered);  // still inside the sink's call
+    // Still inside the sink's call.
+    EXPECT_TRUE(Deadline::HoldsFor([&] { return !unregistered; }, std::chrono::milliseconds(50)));
     blocking.release = true;
     other.join();
     EXPECT_TRUE(blocking.finished);

@@ -2,6 +2,7 @@
 // A fresh ZELVO_ROOT per test, the client library loaded the way the program loads it, and sinks
 // that record what the library delivers.
 #include <gtest/gtest.h>
+#include "tests/support/Deadline.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -190,12 +191,7 @@ protected:
     }
 
     bool WaitForState(uint32_t wanted, int timeoutMs = 5000) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (State() == wanted) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return false;
+        return Deadline::WaitUntil([&] { return State() == wanted; }, std::chrono::milliseconds(timeoutMs));
     }
 
     std::string m_root;

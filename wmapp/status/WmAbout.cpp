@@ -6,17 +6,19 @@
 namespace {
 
 constexpr unsigned IDS_PRODUCT_NAME = 8100;
+constexpr unsigned IDS_ABOUT_CAPTION = 2728;
+constexpr unsigned IDS_ABOUT_TEXT = 2729;
 constexpr const char* kVersion = "1.0.0";
 
 }  // namespace
 
 QString WmAbout::Text() {
-    return ResourceChain::Instance().LoadString(IDS_PRODUCT_NAME) + QStringLiteral("\nVersion ") +
-           QString::fromLatin1(kVersion);
+    const ResourceChain& chain = ResourceChain::Instance();
+    return chain.FormatString(IDS_ABOUT_TEXT, {chain.LoadString(IDS_PRODUCT_NAME), kVersion});
 }
 
 void WmAbout::Show(QWidget* parent) {
-    const QString product = ResourceChain::Instance().LoadString(IDS_PRODUCT_NAME);
-    MessageBox::Show(QStringLiteral("About %1").arg(product), Text(), MessageBox::Buttons::Ok,
-                     MessageBox::Icon::Information, parent);
+    const ResourceChain& chain = ResourceChain::Instance();
+    MessageBox::Show(chain.FormatString(IDS_ABOUT_CAPTION, {chain.LoadString(IDS_PRODUCT_NAME)}), Text(),
+                     MessageBox::Buttons::Ok, MessageBox::Icon::Information, parent);
 }

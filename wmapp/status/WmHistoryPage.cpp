@@ -6,6 +6,13 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+namespace {
+
+const WmLabel kLabels[] = {
+    {WmHistoryPage::IDC_CLEAR, WmHistoryPage::IDS_CLEAR}, {WmHistoryPage::IDC_SAVE, WmHistoryPage::IDS_SAVE}, {0, 0}};
+
+}  // namespace
+
 WmHistoryPage::WmHistoryPage(QWidget* parent) : WmAppPropPage(IDS_CAPTION, parent) {
     auto* outer = new QVBoxLayout(this);
     m_history = new QPlainTextEdit(this);
@@ -15,9 +22,8 @@ WmHistoryPage::WmHistoryPage(QWidget* parent) : WmAppPropPage(IDS_CAPTION, paren
     outer->addWidget(m_history, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    // Button texts are the page's own, as its template gives them.
-    auto* clear = new QPushButton(tr("Clear"), this);
-    auto* save = new QPushButton(tr("Save"), this);
+    auto* clear = new QPushButton(this);
+    auto* save = new QPushButton(this);
     AddControl(IDC_CLEAR, clear);
     AddControl(IDC_SAVE, save);
     connect(clear, &QPushButton::clicked, this, [this] { OnClear(); });
@@ -31,6 +37,9 @@ WmHistoryPage::WmHistoryPage(QWidget* parent) : WmAppPropPage(IDS_CAPTION, paren
 WmHistoryPage::~WmHistoryPage() = default;
 
 bool WmHistoryPage::OnInitDialog() {
+    ApplyLabels(kLabels);
+    // The box is named after the page for assistive tools; it has no label of its own.
+    m_history->setAccessibleName(Caption());
     UpdateButtons();
     return true;
 }

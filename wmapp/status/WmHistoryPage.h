@@ -14,6 +14,8 @@ class WmHistoryPage : public WmAppPropPage {
     Q_OBJECT
 public:
     static constexpr unsigned IDS_CAPTION = 162;
+    static constexpr unsigned IDS_CLEAR = 2725;
+    static constexpr unsigned IDS_SAVE = 2726;
     static constexpr int IDC_HISTORY = 1210;
     static constexpr int IDC_CLEAR = 1211;
     static constexpr int IDC_SAVE = 1209;

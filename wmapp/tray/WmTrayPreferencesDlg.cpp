@@ -12,37 +12,49 @@
 #include "platform/ResourceChain.h"
 #include "wmapp/tray/WmTrayPreferences.h"
 
+namespace {
+
+// The dialog's texts; OK and Cancel take the GUI library's button words.
+const WmLabel kLabels[] = {{WmDialogBase::CAPTION_ID, 2720},
+                           {WmTrayPreferencesDlg::IDC_STARTUP_GROUP, 2721},
+                           {WmTrayPreferencesDlg::IDC_AUTOSTART, 2722},
+                           {WmTrayPreferencesDlg::IDC_MENU_GROUP, 2723},
+                           {WmTrayPreferencesDlg::IDC_MENU_TEXT, 2724},
+                           {WmTrayPreferencesDlg::IDOK, 1},
+                           {WmTrayPreferencesDlg::IDCANCEL, 2},
+                           {0, 0}};
+
+}  // namespace
+
 WmTrayPreferencesDlg::WmTrayPreferencesDlg(WmTrayPreferences* preferences, QWidget* parent)
     : QDialog(parent), WmDialogBase(this), m_preferences(preferences) {
-    // The dialog's own texts, as its template gives them.
-    SetCaption(tr("System Tray Utility Preferences"));
     auto* outer = new QVBoxLayout(this);
 
-    auto* startup = new QGroupBox(tr("Startup Options"), this);
+    auto* startup = new QGroupBox(this);
     AddControl(IDC_STARTUP_GROUP, startup);
     auto* startupLayout = new QVBoxLayout(startup);
-    auto* autostart = new QCheckBox(tr("Run the program automatically when Windows starts"), startup);
+    auto* autostart = new QCheckBox(startup);
     AddControl(IDC_AUTOSTART, autostart);
     startupLayout->addWidget(autostart);
     outer->addWidget(startup);
 
-    auto* menu = new QGroupBox(tr("Menu Options"), this);
+    auto* menu = new QGroupBox(this);
     AddControl(IDC_MENU_GROUP, menu);
     auto* menuLayout = new QVBoxLayout(menu);
-    auto* text = new QLabel(
-        tr("Check the items that you want to appear on the popup menu. (Unchecked items are hidden.)"), menu);
+    auto* text = new QLabel(menu);
     text->setWordWrap(true);
     AddControl(IDC_MENU_TEXT, text);
     m_list = new QListWidget(menu);
     m_list->setMinimumHeight(180);
+    text->setBuddy(m_list);
     AddControl(IDC_ITEMS, m_list);
     menuLayout->addWidget(text);
     menuLayout->addWidget(m_list, 1);
     outer->addWidget(menu, 1);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    AddControl(1, buttons->button(QDialogButtonBox::Ok));
-    AddControl(2, buttons->button(QDialogButtonBox::Cancel));
+    AddControl(IDOK, buttons->button(QDialogButtonBox::Ok));
+    AddControl(IDCANCEL, buttons->button(QDialogButtonBox::Cancel));
     connect(buttons, &QDialogButtonBox::accepted, this, [this] { OnOK(); });
     connect(buttons, &QDialogButtonBox::rejected, this, [this] { OnCancel(); });
     outer->addWidget(buttons);
@@ -58,6 +70,9 @@ void WmTrayPreferencesDlg::showEvent(QShowEvent* event) {
 }
 
 bool WmTrayPreferencesDlg::OnInitDialog() {
+    ApplyLabels(kLabels);
+    // The list says what it holds to assistive tools: the group's title.
+    m_list->setAccessibleName(ControlText(IDC_MENU_GROUP));
     m_list->clear();
     if (!m_preferences) return true;
     m_preferences->LoadOfferedItems();

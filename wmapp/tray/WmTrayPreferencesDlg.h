@@ -13,6 +13,8 @@ class WmTrayPreferencesDlg : public QDialog, public WmDialogBase {
 public:
     static constexpr unsigned IDD = 135;
     static constexpr unsigned IDS_OEM_CAPTION = 8103;
+    static constexpr int IDOK = 1;
+    static constexpr int IDCANCEL = 2;
     static constexpr int IDC_AUTOSTART = 1006;
     static constexpr int IDC_ITEMS = 1007;
     static constexpr int IDC_STARTUP_GROUP = 1008;

@@ -12,6 +12,7 @@
 namespace {
 
 constexpr unsigned IDS_PRODUCT_NAME = 8100;
+constexpr unsigned IDS_MANUAL_MISSING = 2727;
 
 WmHelp::OpenHook& Hook() {
     static WmHelp::OpenHook hook;
@@ -49,8 +50,8 @@ bool WmHelp::OpenManualAt(QWidget* parent, unsigned topic) {
         }
     }
     TracePrint("WmHelp::OpenManual() cannot open %s\n", path.toUtf8().constData());
-    MessageBox::Show(ResourceChain::Instance().LoadString(IDS_PRODUCT_NAME),
-                     QStringLiteral("The manual cannot be opened:\n%1").arg(path), MessageBox::Buttons::Ok,
-                     MessageBox::Icon::Warning, parent);
+    const ResourceChain& chain = ResourceChain::Instance();
+    MessageBox::Show(chain.LoadString(IDS_PRODUCT_NAME), chain.FormatString(IDS_MANUAL_MISSING, {path}),
+                     MessageBox::Buttons::Ok, MessageBox::Icon::Warning, parent);
     return false;
 }
