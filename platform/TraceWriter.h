@@ -1,8 +1,7 @@
 #pragma once
 // The line writer behind both trace logs: prefix with local time and calling thread, message
 // formatted once, whole line cut at 1024 characters (UTF-8, never inside a character), then one
-// open-append-close (or one write to
-// standard output). It keeps no state and takes no lock.
+// open-append-close (or one write to standard output). It keeps no state and takes no lock.
 #include <cstdarg>
 #include <string>
 

@@ -67,8 +67,8 @@ public:
 
     // Empty on success, else what failed.
     std::string Start() {
-        m_bus.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                                                    QStringLiteral("--print-address")});
+        m_bus.start(QStringLiteral("dbus-daemon"),
+                    {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address")});
         if (!m_bus.waitForStarted(10000)) return "dbus-daemon does not start";
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (!m_bus.canReadLine() && std::chrono::steady_clock::now() < deadline) m_bus.waitForReadyRead(100);
@@ -80,9 +80,9 @@ public:
         env.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), QString::fromUtf8(address));
         m_mock.setProcessEnvironment(env);
         m_mock.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_mock.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-m"), QStringLiteral("dbusmock"),
-                                                          QStringLiteral("--system"), QStringLiteral("--template"),
-                                                          QStringLiteral("logind")});
+        m_mock.start(QStringLiteral("/usr/bin/python3"),
+                     {QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--system"),
+                      QStringLiteral("--template"), QStringLiteral("logind")});
         if (!m_mock.waitForStarted(10000)) return "python3-dbusmock does not start";
         QDBusConnection bus = QDBusConnection::systemBus();
         if (!bus.isConnected()) return "no connection to the private bus";
@@ -93,8 +93,8 @@ public:
 
     // Has the mock send PrepareForSleep(sleeping) as logind does.
     static bool PrepareForSleep(bool sleeping) {
-        QDBusMessage call = QDBusMessage::createMethodCall(kLogind, kLogindPath, QStringLiteral("org.freedesktop.DBus.Mock"),
-                                                           QStringLiteral("EmitSignal"));
+        QDBusMessage call = QDBusMessage::createMethodCall(
+            kLogind, kLogindPath, QStringLiteral("org.freedesktop.DBus.Mock"), QStringLiteral("EmitSignal"));
         call << QStringLiteral("org.freedesktop.login1.Manager") << QStringLiteral("PrepareForSleep")
              << QStringLiteral("b") << QVariantList{QVariant(sleeping)};
         return QDBusConnection::systemBus().call(call, QDBus::Block, 10000).type() == QDBusMessage::ReplyMessage;

@@ -200,8 +200,19 @@ public:
     ReplacedRateTexts(const char* mbps, const char* kbps) {
         m_strings[0] = {IDS_WG_RATE_MBPS, mbps};
         m_strings[1] = {IDS_WG_RATE_KBPS, kbps};
-        m_module = {ZEL_RESOURCE_MAGIC, ZEL_RESOURCE_VERSION, "test-rates", ZEL_RANK_OEM, 0, m_strings, 2, nullptr, 0,
-                    nullptr, 0, nullptr, 0};
+        m_module = {ZEL_RESOURCE_MAGIC,
+                    ZEL_RESOURCE_VERSION,
+                    "test-rates",
+                    ZEL_RANK_OEM,
+                    0,
+                    m_strings,
+                    2,
+                    nullptr,
+                    0,
+                    nullptr,
+                    0,
+                    nullptr,
+                    0};
         std::string error;
         m_library = ResourceChain::Instance().AddBuiltIn(&m_module, &error);
         EXPECT_NE(m_library, nullptr) << error;

@@ -87,18 +87,19 @@ TEST_F(RegistryApi, EveryTypeKeepsItsBytesAcrossOpens) {
 }
 
 TEST_F(RegistryApi, WritesKeepTheAdministratorsCommentLines) {
-    const std::string notes = "; Managed centrally: local changes may be replaced\n\n"
-                              "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Kovanta\\Zelvo\\Settings]\n"
-                              "; 1 turns the trace on\n\"DebugMode\"=dword:00000001\n";
+    const std::string notes =
+        "; Managed centrally: local changes may be replaced\n\n"
+        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Kovanta\\Zelvo\\Settings]\n"
+        "; 1 turns the trace on\n\"DebugMode\"=dword:00000001\n";
     WriteHive(Hive::LocalMachine, kHeader + notes);
     HKEY key = Create(HKEY_LOCAL_MACHINE, "SOFTWARE\\Kovanta\\Zelvo\\Settings");
     EXPECT_EQ(Set(key, "ShowTray", REG_DWORD, {1, 0, 0, 0}), ERROR_SUCCESS);
     EXPECT_EQ(RegDeleteValue(key, "DebugMode"), ERROR_SUCCESS);
     RegCloseKey(key);
-    EXPECT_EQ(ReadText(HivePath(Hive::LocalMachine)),
-              kHeader + "; Managed centrally: local changes may be replaced\n\n"
-                        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Kovanta\\Zelvo\\Settings]\n"
-                        "; 1 turns the trace on\n\"ShowTray\"=dword:00000001\n\n");
+    EXPECT_EQ(ReadText(HivePath(Hive::LocalMachine)), kHeader +
+                                                          "; Managed centrally: local changes may be replaced\n\n"
+                                                          "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Kovanta\\Zelvo\\Settings]\n"
+                                                          "; 1 turns the trace on\n\"ShowTray\"=dword:00000001\n\n");
 }
 
 TEST_F(RegistryApi, BufferSizesFollowTheQueryRules) {

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 namespace {
@@ -65,17 +65,21 @@ TEST(RegistryHiveFormat, CommentLinesStayWhereTheyStood) {
     const auto key = [](RegistryHive& h, const char* path) -> RegistryKey& { return *h.FindKey(path); };
     const Case cases[] = {
         {"a value changed",
-         [&](RegistryHive& h) { RegistryHive::SetValue(key(h, "SOFTWARE\\A"), "debugmode", REG_DWORD, {2, 0, 0, 0}); },
+         [&](RegistryHive& h) {
+             RegistryHive::SetValue(key(h, "SOFTWARE\\A"), "debugmode", REG_DWORD, {2, 0, 0, 0});
+         },
          std::string(commented).replace(commented.find("dword:00000001"), 14, "dword:00000002")},
         {"a value added",
-         [&](RegistryHive& h) { RegistryHive::SetValue(key(h, "SOFTWARE\\A"), "New", REG_DWORD, {1, 0, 0, 0}); },
+         [&](RegistryHive& h) {
+             RegistryHive::SetValue(key(h, "SOFTWARE\\A"), "New", REG_DWORD, {1, 0, 0, 0});
+         },
          std::string(commented).replace(commented.find(";\"Vendor"), 0, "\"New\"=dword:00000001\n")},
         {"a commented value deleted",
          [&](RegistryHive& h) { RegistryHive::DeleteValue(key(h, "SOFTWARE\\A"), "DebugMode"); },
          std::string(commented).replace(commented.find("\"DebugMode\"=dword:00000001\n"), 27, "")},
         {"a commented section deleted", [&](RegistryHive& h) { h.DeleteTree("SOFTWARE\\A"); },
          std::string("; Deployed by the lab's configuration tool\n; do not edit by hand\n; Settings for every user\n"
-             "; 1 writes the trace\n  ; indented note\n;\"Vendor\"=dword:00000002\n\n"
+                     "; 1 writes the trace\n  ; indented note\n;\"Vendor\"=dword:00000002\n\n"
                      "[HKEY_LOCAL_MACHINE\\SOFTWARE\\B]\n\"X\"=\"y\"\n\n; end of file\n")},
     };
     for (const Case& c : cases) {

@@ -61,8 +61,7 @@ TEST_F(MainWindowTest, KeepsEventTextsAndAnswersItsMessages) {
     sheet.HistoryPage()->OnClear();
     EXPECT_TRUE(sheet.EventTexts().isEmpty());
     const std::string later = "WC_ASSOCIATE_STATUS_CONNECTED";
-    sheet.SendWindowMessage(WmAppPropSheet::AdapterStatusEventMessage(), reinterpret_cast<uintptr_t>(later.c_str()),
-                            0);
+    sheet.SendWindowMessage(WmAppPropSheet::AdapterStatusEventMessage(), reinterpret_cast<uintptr_t>(later.c_str()), 0);
     EXPECT_EQ(sheet.EventTexts(), QStringList{QStringLiteral("WC_ASSOCIATE_STATUS_CONNECTED")});
 
     sheet.SendWindowMessage(WmAppPropSheet::WM_UPDATE_PAGE, 0, 0);

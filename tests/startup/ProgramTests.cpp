@@ -210,9 +210,10 @@ TEST_F(ProgramTest, ARunFolderOfAnotherUserStopsTheStartWithAMessage) {
     EXPECT_EQ(Finish(program), 1);
     const auto boxes = ReadLines(root / "boxes.txt");
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0], "Zelvo Wireless LAN Utility\tZelvo cannot start because it cannot make sure that only one "
-                        "copy of it runs.\\n\\nThe folder " +
-                            (root / "run") + " belongs to another user.\tOK\tERROR");
+    EXPECT_EQ(boxes[0],
+              "Zelvo Wireless LAN Utility\tZelvo cannot start because it cannot make sure that only one "
+              "copy of it runs.\\n\\nThe folder " +
+                  (root / "run") + " belongs to another user.\tOK\tERROR");
     EXPECT_TRUE(Contains(Trace(), "WmApp::InitInstance() Cannot create the instance marker: " + (root / "run") +
                                       " belongs to another user"));
     EXPECT_FALSE(Contains(Trace(), kIdle));

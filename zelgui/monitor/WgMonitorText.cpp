@@ -89,4 +89,6 @@ QString FormatOne(uint32_t id, const FormatArg& value) {
 
 QString WgMonitorText::FormatReal(uint32_t id, double value) { return FormatOne(id, FormatArg(value)); }
 
-QString WgMonitorText::FormatInteger(uint32_t id, long value) { return FormatOne(id, FormatArg(static_cast<int>(value))); }
+QString WgMonitorText::FormatInteger(uint32_t id, long value) {
+    return FormatOne(id, FormatArg(static_cast<int>(value)));
+}

@@ -62,5 +62,4 @@ public:
     // Format text id filled with one floating value ("%.1f Mbps") or one integer ("%d Kbps").
     static QString FormatReal(uint32_t id, double value);
     static QString FormatInteger(uint32_t id, long value);
-
 };
