@@ -24,7 +24,7 @@
 
 #include "platform/FakeTrayIcon.h"
 #include "wmapp/app/WmAppConfig.h"
-#include "wmapp/app/WmTrace.h"
+#include "wmapp/status/WmStatusSource.h"
 #include "wmapp/window/WmAppPropSheet.h"
 #include "wmapp/window/WmPowerEvents.h"
 #include "zelcore/ZelcoreLoader.h"

@@ -196,7 +196,8 @@ TEST_F(ProgramTest, WithoutWindowAShowTrayOfAnotherTypeOrSizeIsLeftAsWritten) {
         EXPECT_EQ(Stop(program), 0);
         const std::string after = ReadFile(root / "registry/HKEY_LOCAL_MACHINE.reg");
         EXPECT_NE(after.find(value), std::string::npos) << value;
-        EXPECT_EQ(after.find("dword:00000001"), std::string::npos) << value;
+        EXPECT_EQ(after.find("Tray\"=dword"), std::string::npos) << value;
+        EXPECT_EQ(after.find("tray\"=dword"), std::string::npos) << value;
         std::filesystem::remove(root / "Zelvo.txt");
     }
 }
