@@ -32,13 +32,23 @@ std::string InstanceGuard::LockPath() const { return ZelvoPaths::RunDir() + "/" 
 
 InstanceGuard::Result InstanceGuard::Acquire() {
     if (Held()) return Result::Acquired;
-    if (!ZelvoPaths::MakeDirs(ZelvoPaths::RunDir())) return Result::Failed;
-    const int fd = ::open(LockPath().c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0) return Result::Failed;
+    m_failure = Failure::None;
+    m_failedPath.clear();
+    std::string dir;
+    switch (ZelvoPaths::PrepareRunDir(::getuid(), &dir)) {
+    case ZelvoPaths::PrivateDir::Ok: break;
+    case ZelvoPaths::PrivateDir::CannotCreate: return Fail(Failure::CannotCreate, dir);
+    case ZelvoPaths::PrivateDir::NotADirectory: return Fail(Failure::NotADirectory, dir);
+    case ZelvoPaths::PrivateDir::NotOwned: return Fail(Failure::NotOwned, dir);
+    case ZelvoPaths::PrivateDir::OpenToOthers: return Fail(Failure::OpenToOthers, dir);
+    }
+    // O_NOFOLLOW: the lock is our own file, never one a link points to.
+    const int fd = ::open(LockPath().c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) return Fail(Failure::LockFile, LockPath());
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const bool busy = errno == EWOULDBLOCK;
         ::close(fd);
-        return busy ? Result::AlreadyRunning : Result::Failed;
+        return busy ? Result::AlreadyRunning : Fail(Failure::LockFile, LockPath());
     }
     // The lock is ours, so any socket file left is from a run that ended without cleaning up.
     const QString socketPath = QString::fromStdString(SocketPath());
@@ -54,6 +64,12 @@ InstanceGuard::Result InstanceGuard::Acquire() {
     connect(server, &QLocalServer::newConnection, this, &InstanceGuard::OnNewConnection);
     m_server = server;
     return Result::Acquired;
+}
+
+InstanceGuard::Result InstanceGuard::Fail(Failure failure, const std::string& path) {
+    m_failure = failure;
+    m_failedPath = path;
+    return Result::Failed;
 }
 
 void InstanceGuard::OnNewConnection() {

@@ -16,14 +16,22 @@ class InstanceGuard : public QObject {
     Q_OBJECT
 public:
     enum class Result { Acquired, AlreadyRunning, Failed };
+    // Why Acquire failed: the run folder (cannot be made, is no folder, belongs to another user, is
+    // open to others) or the lock file in it (cannot be opened or locked).
+    enum class Failure { None, CannotCreate, NotADirectory, NotOwned, OpenToOthers, LockFile };
 
     explicit InstanceGuard(const std::string& name, QObject* parent = nullptr);
     ~InstanceGuard() override;
 
     // Takes the instance: locks, removes a stale socket, listens. AlreadyRunning when another
-    // process holds it; Failed when the run folder or the lock cannot be made. When only the
-    // socket cannot be made the instance is still taken, without requests (Listening false).
+    // process holds it; Failed when the run folder cannot be made or is not private to the user
+    // (another user could then hold the instance or read its requests), or the lock cannot be
+    // taken for another reason. When only the socket cannot be made the instance is still taken,
+    // without requests (Listening false).
     Result Acquire();
+    Failure LastFailure() const { return m_failure; }
+    // The folder or file the last failure concerns.
+    const std::string& FailedPath() const { return m_failedPath; }
     bool Held() const { return m_lockFd >= 0; }
     bool Listening() const { return m_server != nullptr; }
 
@@ -42,6 +50,10 @@ private:
     void OnNewConnection();
 
     std::string m_name;
+    Result Fail(Failure failure, const std::string& path);
+
     int m_lockFd = -1;
+    Failure m_failure = Failure::None;
+    std::string m_failedPath;
     QLocalServer* m_server = nullptr;
 };

@@ -129,7 +129,15 @@ public:
                 Problem("missing header");
             }
             const std::string_view body = TrimLeft(line);
-            if (body.empty() || body[0] == ';') continue;
+            if (body.empty()) {
+                if (!m_result.comments.empty() && m_result.comments.back().before == m_result.entries.size())
+                    m_result.comments.back().blankAfter = true;
+                continue;
+            }
+            if (body[0] == ';') {
+                m_result.comments.push_back({m_result.entries.size(), std::string(line), false});
+                continue;
+            }
             if (body[0] == '[') KeyLine(body);
             else if (body[0] == '"' || body[0] == '@') ValueLine(body);
             else Problem("unrecognised line");

@@ -23,8 +23,16 @@ struct RegistryEntry {
     size_t line = 0;
 };
 
+// A comment line (";..."), kept so a rewrite of the file can put it back where it stood.
+struct RegistryComment {
+    size_t before = 0;        // index of the entry that follows it (entries.size() at the end)
+    std::string text;         // the whole line as written, without its line end
+    bool blankAfter = false;  // an empty line follows it before the next comment or entry
+};
+
 struct RegistryParseResult {
     std::vector<RegistryEntry> entries;
+    std::vector<RegistryComment> comments;
     std::string firstProblem;  // "line N: reason", empty when the text was read cleanly
     size_t problemCount = 0;
 };

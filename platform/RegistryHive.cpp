@@ -107,8 +107,24 @@ private:
 
 }  // namespace
 
+namespace {
+
+void Append(RegistryComments& to, const RegistryComments& from) { to.insert(to.end(), from.begin(), from.end()); }
+void Prepend(RegistryComments& to, const RegistryComments& from) { to.insert(to.begin(), from.begin(), from.end()); }
+
+void AppendLines(const RegistryComments& lines, std::string& out) {
+    for (const std::string& line : lines) {
+        out += line;
+        out += '\n';
+    }
+}
+
+}  // namespace
+
 bool RegistryHive::Load(std::string_view text) {
     m_keys.clear();
+    m_head.clear();
+    m_end.clear();
     RegistryParseResult parsed = RegistryFileParser::Parse(text);
     size_t problems = parsed.problemCount;
     std::string first = parsed.firstProblem;
@@ -121,37 +137,79 @@ bool RegistryHive::Load(std::string_view text) {
         for (char& c : folded)
             if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
         const auto [it, added] = keyIndex.emplace(std::move(folded), m_keys.size());
-        if (added) m_keys.push_back(RegistryKey{path, {}});
+        if (added) m_keys.push_back(RegistryKey{path, {}, {}, {}});
         return it->second;
+    };
+
+    // Comment lines wait for the next line they can stand above. Before a section, those up to an
+    // empty line still close the section before it (or the header); the rest open the new one.
+    RegistryComments pending;
+    RegistryComments closing;
+    size_t nextComment = 0;
+    const auto takeComments = [&](size_t upTo) {
+        for (; nextComment < parsed.comments.size() && parsed.comments[nextComment].before <= upTo; ++nextComment) {
+            pending.push_back(std::move(parsed.comments[nextComment].text));
+            if (parsed.comments[nextComment].blankAfter) {
+                Append(closing, pending);
+                pending.clear();
+            }
+        }
+    };
+    size_t currentKey = SIZE_MAX;
+    const auto closeSection = [&] {
+        Append(currentKey == SIZE_MAX ? m_head : m_keys[currentKey].tail, closing);
+        closing.clear();
     };
 
     bool skipping = false;
     for (size_t i = 0; i < parsed.entries.size(); ++i) {
         RegistryEntry& entry = parsed.entries[i];
+        takeComments(i);
         const bool isKey = entry.kind == RegistryEntry::Kind::Key || entry.kind == RegistryEntry::Kind::DeleteKey;
         if (isKey) skipping = entry.root != m_root;
+        if (entry.kind == RegistryEntry::Kind::Value && !skipping) {
+            // Within a section an empty line does not end it: all waiting lines go to the value.
+            Append(closing, pending);
+            pending = std::move(closing);
+            closing.clear();
+        }
         if (skipping) {
             // A section of another hive does not belong in this file.
             if (isKey && problems++ == 0) first = "line " + std::to_string(entry.line) + ": key of another root";
             continue;
         }
         if (entry.kind == RegistryEntry::Kind::Key) {
-            keyOfEntry[i] = keyFor(entry.path);
+            closeSection();
+            const size_t before = m_keys.size();
+            const size_t k = keyFor(entry.path);
+            keyOfEntry[i] = k;
+            // A key listed again gathers its later lines at its end.
+            Append(k == before ? m_keys[k].comments : m_keys[k].tail, pending);
+            pending.clear();
+            currentKey = k;
         } else if (entry.kind == RegistryEntry::Kind::Value) {
             const size_t k = keyOfEntry[entry.key];
             RegistryKey& key = m_keys[k];
             const size_t at = values.FindOrAdd(m_keys, k, entry.name, key.values.size());
             if (at == key.values.size()) {
-                key.values.push_back(RegistryValue{std::move(entry.name), entry.type, std::move(entry.data)});
+                key.values.push_back(
+                    RegistryValue{std::move(entry.name), entry.type, std::move(entry.data), std::move(pending)});
             } else {
                 key.values[at].type = entry.type;
                 key.values[at].data = std::move(entry.data);
+                Append(key.values[at].comments, pending);
             }
+            pending.clear();
         } else if (problems++ == 0) {
             // A hive is a plain picture of its keys; deletions belong in files to import.
             first = "line " + std::to_string(entry.line) + ": deletion in a hive file";
         }
     }
+    closeSection();
+    // Lines after the last entry close the file.
+    for (; nextComment < parsed.comments.size(); ++nextComment)
+        m_end.push_back(std::move(parsed.comments[nextComment].text));
+    Prepend(m_end, pending);
     m_problem.clear();
     if (problems > 0) {
         m_problem = first;
@@ -181,6 +239,7 @@ void RegistryHive::Apply(const std::vector<RegistryEntry>& entries, size_t index
 }
 
 void RegistryHive::AppendKey(const RegistryKey& key, std::string& out) const {
+    AppendLines(key.comments, out);
     out += '[';
     out += m_root;
     if (!key.path.empty()) {
@@ -189,15 +248,22 @@ void RegistryHive::AppendKey(const RegistryKey& key, std::string& out) const {
     }
     out += "]\n";
     for (const RegistryValue& value : key.values) {
+        AppendLines(value.comments, out);
         out += FormatValue(value);
         out += '\n';
     }
+    AppendLines(key.tail, out);
     out += '\n';
 }
 
 std::string RegistryHive::Serialise() const {
     std::string out = std::string(RegistryFileParser::HEADER) + "\n\n";
+    if (!m_head.empty()) {
+        AppendLines(m_head, out);
+        out += '\n';
+    }
     for (const RegistryKey& key : m_keys) AppendKey(key, out);
+    AppendLines(m_end, out);
     return out;
 }
 
@@ -206,7 +272,7 @@ bool RegistryHive::Export(std::string_view path, std::string& text) const {
     text = std::string(RegistryFileParser::HEADER) + "\n\n";
     const RegistryKey* self = FindKey(path);
     if (self) AppendKey(*self, text);
-    else AppendKey(RegistryKey{std::string(path), {}}, text);
+    else AppendKey(RegistryKey{std::string(path), {}, {}, {}}, text);
     for (const RegistryKey& key : m_keys)
         if (IsBelow(key.path, path)) AppendKey(key, text);
     return true;
@@ -245,7 +311,7 @@ RegistryKey& RegistryHive::CreateKey(std::string_view path, bool& created, bool 
             CreateKey(path.substr(0, slash), parentCreated);
         }
     }
-    m_keys.push_back(RegistryKey{std::string(path), {}});
+    m_keys.push_back(RegistryKey{std::string(path), {}, {}, {}});
     return m_keys.back();
 }
 
@@ -268,10 +334,25 @@ bool RegistryHive::DeleteTree(std::string_view path, bool keepKey) {
     const bool existed = KeyExists(path);
     std::vector<RegistryKey> kept;
     kept.reserve(m_keys.size());
+    // The comment lines of what goes stay where they stood, after what is kept before them.
+    const auto keepComments = [&](RegistryComments lines) {
+        if (lines.empty()) return;
+        if (!kept.empty()) Append(kept.back().tail, lines);
+        else Append(m_head, lines);
+    };
     for (RegistryKey& key : m_keys) {
-        if (IsBelow(key.path, path)) continue;
-        if (RegistryText::EqualNoCase(key.path, path)) {
-            if (!keepKey) continue;
+        const bool self = RegistryText::EqualNoCase(key.path, path);
+        if (IsBelow(key.path, path) || (self && !keepKey)) {
+            RegistryComments lines = std::move(key.comments);
+            for (RegistryValue& value : key.values) Append(lines, value.comments);
+            Append(lines, key.tail);
+            keepComments(std::move(lines));
+            continue;
+        }
+        if (self) {
+            RegistryComments lines;
+            for (RegistryValue& value : key.values) Append(lines, value.comments);
+            Prepend(key.tail, lines);
             key.values.clear();
         }
         kept.push_back(std::move(key));
@@ -298,12 +379,14 @@ void RegistryHive::SetValue(RegistryKey& key, std::string_view name, DWORD type,
         value->data = std::move(data);
         return;
     }
-    key.values.push_back(RegistryValue{std::string(name), type, std::move(data)});
+    key.values.push_back(RegistryValue{std::string(name), type, std::move(data), {}});
 }
 
 bool RegistryHive::DeleteValue(RegistryKey& key, std::string_view name) {
     for (auto it = key.values.begin(); it != key.values.end(); ++it) {
         if (RegistryText::EqualNoCase(it->name, name)) {
+            // Its comment lines stay where they stood, above what followed the value.
+            Prepend(std::next(it) != key.values.end() ? std::next(it)->comments : key.tail, it->comments);
             key.values.erase(it);
             return true;
         }

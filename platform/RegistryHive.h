@@ -9,15 +9,22 @@
 #include <string_view>
 #include <vector>
 
+// Comment lines of a hive file travel with the line they stood above, so a rewrite keeps what an
+// administrator noted in the file.
+using RegistryComments = std::vector<std::string>;
+
 struct RegistryValue {
     std::string name;  // empty for the default value
     DWORD type = REG_NONE;
     std::vector<BYTE> data;
+    RegistryComments comments;  // the comment lines just above the value
 };
 
 struct RegistryKey {
     std::string path;  // below the root; empty for the root itself
     std::vector<RegistryValue> values;
+    RegistryComments comments;  // the comment lines just above the section
+    RegistryComments tail;      // comment lines after its last value, before an empty line
 };
 
 class RegistryHive {
@@ -69,5 +76,7 @@ private:
 
     std::string m_root;
     std::vector<RegistryKey> m_keys;
+    RegistryComments m_head;  // comment lines between the header and the first section
+    RegistryComments m_end;   // comment lines after the last value of the file
     std::string m_problem;
 };

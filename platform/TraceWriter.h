@@ -1,7 +1,7 @@
 #pragma once
 // The line writer behind both trace logs: prefix with local time and calling thread, message
-// formatted once, whole line cut at 1024 characters, then one open-append-close (or one write to
-// standard output). It keeps no state and takes no lock.
+// formatted once, whole line cut at 1024 characters (UTF-8, never inside a character), then one
+// open-append-close (or one write to standard output). It keeps no state and takes no lock.
 #include <cstdarg>
 #include <string>
 
@@ -11,7 +11,7 @@ constexpr size_t MAX_LINE = 1024;
 
 enum class Target { File, Console };
 
-// Builds the line "H:MM:SS.mmm [    TID] message" (at most MAX_LINE characters) for now and the
+// Builds the line "H:MM:SS.mmm [    TID] message" (at most MAX_LINE characters, not bytes) for now and the
 // calling thread.
 std::string FormatLine(const char* format, va_list args) __attribute__((format(printf, 1, 0)));
 

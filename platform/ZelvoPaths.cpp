@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <vector>
 
 namespace ZelvoPaths {
 namespace {
@@ -60,12 +61,49 @@ std::string CertsDir(const std::string& location) {
     return Xdg("XDG_CONFIG_HOME", ".config") + "/zelvo/certs";
 }
 
+namespace {
+
+// The shared fallback used when the session has no runtime folder; empty when it is not used.
+std::string FallbackRuntimeDir() {
+    if (!Root().empty() || !Env("XDG_RUNTIME_DIR").empty()) return std::string();
+    return "/tmp/zelvo-" + std::to_string(getuid());
+}
+
+}  // namespace
+
 std::string RunDir() {
     const std::string root = Root();
     if (!root.empty()) return root + "/run";
     std::string runtime = Env("XDG_RUNTIME_DIR");
-    if (runtime.empty()) runtime = "/tmp/zelvo-" + std::to_string(getuid());
-    return runtime + "/zelvo";
+    if (runtime.empty()) runtime = FallbackRuntimeDir();
+    return StripSlash(runtime) + "/zelvo";
+}
+
+PrivateDir MakePrivateDir(const std::string& dir, uid_t owner) {
+    const size_t slash = dir.rfind('/');
+    if (slash != std::string::npos && slash > 0 && !MakeDirs(dir.substr(0, slash))) return PrivateDir::CannotCreate;
+    if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return PrivateDir::CannotCreate;
+    // lstat: a link planted in place of the folder is refused, not followed.
+    struct stat info {};
+    if (lstat(dir.c_str(), &info) != 0) return PrivateDir::CannotCreate;
+    if (!S_ISDIR(info.st_mode)) return PrivateDir::NotADirectory;
+    if (info.st_uid != owner) return PrivateDir::NotOwned;
+    if ((info.st_mode & 077) != 0) return PrivateDir::OpenToOthers;
+    return PrivateDir::Ok;
+}
+
+PrivateDir PrepareRunDir(uid_t owner, std::string* failedDir) {
+    std::vector<std::string> dirs;
+    if (const std::string fallback = FallbackRuntimeDir(); !fallback.empty()) dirs.push_back(fallback);
+    dirs.push_back(RunDir());
+    for (const std::string& dir : dirs) {
+        const PrivateDir result = MakePrivateDir(dir, owner);
+        if (result != PrivateDir::Ok) {
+            if (failedDir) *failedDir = dir;
+            return result;
+        }
+    }
+    return PrivateDir::Ok;
 }
 
 std::string AppDir() {
@@ -77,6 +115,14 @@ std::string AppDir() {
     std::string exe(buffer, static_cast<size_t>(length));
     const size_t slash = exe.rfind('/');
     return slash == std::string::npos || slash == 0 ? std::string("/") : exe.substr(0, slash);
+}
+
+std::string ExecutableBaseName() {
+    char buffer[PATH_MAX];
+    const ssize_t length = readlink("/proc/self/exe", buffer, sizeof(buffer) - 1);
+    if (length <= 0) return "Zelvo";
+    const std::string exe(buffer, static_cast<size_t>(length));
+    return exe.substr(exe.rfind('/') + 1);
 }
 
 bool MakeDirs(const std::string& dir) {

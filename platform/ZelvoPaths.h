@@ -4,6 +4,8 @@
 // parts) are used.
 #include <string>
 
+#include <sys/types.h>
+
 namespace ZelvoPaths {
 
 enum class Hive { LocalMachine, CurrentUser };
@@ -22,6 +24,19 @@ std::string CertsDir(const std::string& location);
 std::string RunDir();
 // Folder of the running program, or $ZELVO_APPDIR when set. No trailing separator.
 std::string AppDir();
+// File name of the running program, without its folder (never taken from $ZELVO_APPDIR).
+std::string ExecutableBaseName();
+
+// Whether a folder may hold what only its user may reach (sockets, locks).
+enum class PrivateDir { Ok, CannotCreate, NotADirectory, NotOwned, OpenToOthers };
+// Creates dir with mode 0700 when missing (its parents as MakeDirs does), then checks it: a real
+// folder (not a link), owned by owner, with no access for group or others. A folder someone else
+// made first, or one others may use, is refused rather than repaired.
+PrivateDir MakePrivateDir(const std::string& dir, uid_t owner);
+// Makes RunDir() ready for owner: the run folder, and the shared fallback below /tmp that holds it
+// when there is no runtime folder, each checked as MakePrivateDir does. On refusal, *failedDir
+// names the folder that was refused.
+PrivateDir PrepareRunDir(uid_t owner, std::string* failedDir = nullptr);
 
 // Creates the folder and its parents (mode 0700 for new folders); true when it exists afterwards.
 bool MakeDirs(const std::string& dir);

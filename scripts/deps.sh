@@ -9,6 +9,7 @@ ZELVO_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   fonts-dejavu-core
+  dbus-daemon python3-dbusmock
 )
 
 missing=()

@@ -193,18 +193,69 @@ TEST(ValueFormat, RegulatoryDomain) {
     }
 }
 
+// A replaced table carrying one format text for the rate in Mbps (a floating value) and in Kbps
+// (a whole number); taken out again when the object goes.
+class ReplacedRateTexts {
+public:
+    ReplacedRateTexts(const char* mbps, const char* kbps) {
+        m_strings[0] = {IDS_WG_RATE_MBPS, mbps};
+        m_strings[1] = {IDS_WG_RATE_KBPS, kbps};
+        m_module = {ZEL_RESOURCE_MAGIC,
+                    ZEL_RESOURCE_VERSION,
+                    "test-rates",
+                    ZEL_RANK_OEM,
+                    0,
+                    m_strings,
+                    2,
+                    nullptr,
+                    0,
+                    nullptr,
+                    0,
+                    nullptr,
+                    0};
+        std::string error;
+        m_library = ResourceChain::Instance().AddBuiltIn(&m_module, &error);
+        EXPECT_NE(m_library, nullptr) << error;
+    }
+    ~ReplacedRateTexts() { ResourceChain::Instance().Unload(m_library); }
+
+private:
+    ZelResString m_strings[2];
+    ZelResourceModule m_module;
+    ResourceLibrary* m_library = nullptr;
+};
+
 TEST(MonitorText, ReplacedFormatsMustTakeTheirOneNumber) {
+    // Each format is tried as the Mbps text (11.0) and as the Kbps text (500); one that does not
+    // fit its value gives the built-in text instead.
     const struct {
         const char* format;
-        bool real, ok;
+        const char* mbps;
+        const char* kbps;
     } cases[] = {
-        {"%.1f Mbps", true, true}, {"Mbps: %5.2f", true, true}, {"%g%%", true, true},   {"%d Kbps", true, false},
-        {"%s Mbps", true, false},  {"%.1f %.1f", true, false},  {"Mbps", true, false},  {"%", true, false},
-        {"%*f", true, false},      {"%d Kbps", false, true},    {"%i", false, true},    {"%ld Kbps", false, false},
-        {"%n", false, false},      {"%%d", false, false},       {"%-5d|", false, true},
+        {"%.1f Mbps", "11.0 Mbps", "500 Kbps"},
+        {"Mbps: %5.2f", "Mbps: 11.00", "500 Kbps"},
+        {"%g%%", "11%", "500 Kbps"},
+        {"%d Kbps", "11.0 Mbps", "500 Kbps"},
+        {"%i", "11.0 Mbps", "500"},
+        {"%-5d|", "11.0 Mbps", "500  |"},
+        {"%s Mbps", "11.0 Mbps", "500 Kbps"},
+        {"%.1f %.1f", "11.0 Mbps", "500 Kbps"},
+        {"Mbps", "11.0 Mbps", "500 Kbps"},
+        {"%", "11.0 Mbps", "500 Kbps"},
+        {"%*f", "11.0 Mbps", "500 Kbps"},
+        {"%n", "11.0 Mbps", "500 Kbps"},
+        {"%%d", "11.0 Mbps", "500 Kbps"},
+        // Field widths beyond what any display needs are refused before anything is formatted.
+        {"%999999999.1f Mbps", "11.0 Mbps", "500 Kbps"},
+        {"%.999999999f", "11.0 Mbps", "500 Kbps"},
+        {"%2147483648d", "11.0 Mbps", "500 Kbps"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(WgMonitorText::TakesOneNumber(QString::fromUtf8(c.format), c.real), c.ok) << c.format;
+    for (const auto& c : cases) {
+        ReplacedRateTexts texts(c.format, c.format);
+        EXPECT_EQ(S(WgValueFormat::RateText(11)), c.mbps) << c.format;
+        EXPECT_EQ(S(WgValueFormat::RateText(0x800001F4u)), c.kbps) << c.format;
+    }
 }
 
 TEST(MonitorText, ReplacedTablesWinUnlessTheirFormatDoesNotFit) {

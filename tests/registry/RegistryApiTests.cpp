@@ -86,6 +86,22 @@ TEST_F(RegistryApi, EveryTypeKeepsItsBytesAcrossOpens) {
     EXPECT_EQ(ReadText(HivePath(Hive::LocalMachine)).substr(0, kHeader.size()), kHeader);
 }
 
+TEST_F(RegistryApi, WritesKeepTheAdministratorsCommentLines) {
+    const std::string notes =
+        "; Managed centrally: local changes may be replaced\n\n"
+        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Kovanta\\Zelvo\\Settings]\n"
+        "; 1 turns the trace on\n\"DebugMode\"=dword:00000001\n";
+    WriteHive(Hive::LocalMachine, kHeader + notes);
+    HKEY key = Create(HKEY_LOCAL_MACHINE, "SOFTWARE\\Kovanta\\Zelvo\\Settings");
+    EXPECT_EQ(Set(key, "ShowTray", REG_DWORD, {1, 0, 0, 0}), ERROR_SUCCESS);
+    EXPECT_EQ(RegDeleteValue(key, "DebugMode"), ERROR_SUCCESS);
+    RegCloseKey(key);
+    EXPECT_EQ(ReadText(HivePath(Hive::LocalMachine)), kHeader +
+                                                          "; Managed centrally: local changes may be replaced\n\n"
+                                                          "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Kovanta\\Zelvo\\Settings]\n"
+                                                          "; 1 turns the trace on\n\"ShowTray\"=dword:00000001\n\n");
+}
+
 TEST_F(RegistryApi, BufferSizesFollowTheQueryRules) {
     HKEY key = Create(HKEY_CURRENT_USER, "K");
     ASSERT_EQ(Set(key, "v", REG_BINARY, {1, 2, 3, 4, 5}), ERROR_SUCCESS);

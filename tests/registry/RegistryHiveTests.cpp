@@ -6,6 +6,7 @@
 
 #include <dirent.h>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 namespace {
@@ -39,6 +40,53 @@ TEST(RegistryHiveFormat, CanonicalTextsRoundTripUnchanged) {
         RegistryHive hive("HKEY_LOCAL_MACHINE");
         EXPECT_TRUE(hive.Load(kHeader + body)) << body << hive.Problem();
         EXPECT_EQ(hive.Serialise(), kHeader + body);
+    }
+}
+
+TEST(RegistryHiveFormat, CommentLinesStayWhereTheyStood) {
+    // An administrator's notes: above the first section, above a section, above a value, a value
+    // written out of use at the end of a section, and at the end of the file.
+    const std::string commented =
+        "; Deployed by the lab's configuration tool\n; do not edit by hand\n\n"
+        "; Settings for every user\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\A]\n"
+        "; 1 writes the trace\n\"DebugMode\"=dword:00000001\n"
+        "  ; indented note\n\"ShowTray\"=dword:00000000\n;\"Vendor\"=dword:00000002\n\n"
+        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\B]\n\"X\"=\"y\"\n\n; end of file\n";
+    RegistryHive hive("HKEY_LOCAL_MACHINE");
+    ASSERT_TRUE(hive.Load(kHeader + commented)) << hive.Problem();
+    EXPECT_EQ(hive.Serialise(), kHeader + commented);
+
+    // Writes change values around the notes, never the notes.
+    struct Case {
+        const char* what;
+        std::function<void(RegistryHive&)> change;
+        std::string expected;
+    };
+    const auto key = [](RegistryHive& h, const char* path) -> RegistryKey& { return *h.FindKey(path); };
+    const Case cases[] = {
+        {"a value changed",
+         [&](RegistryHive& h) {
+             RegistryHive::SetValue(key(h, "SOFTWARE\\A"), "debugmode", REG_DWORD, {2, 0, 0, 0});
+         },
+         std::string(commented).replace(commented.find("dword:00000001"), 14, "dword:00000002")},
+        {"a value added",
+         [&](RegistryHive& h) {
+             RegistryHive::SetValue(key(h, "SOFTWARE\\A"), "New", REG_DWORD, {1, 0, 0, 0});
+         },
+         std::string(commented).replace(commented.find(";\"Vendor"), 0, "\"New\"=dword:00000001\n")},
+        {"a commented value deleted",
+         [&](RegistryHive& h) { RegistryHive::DeleteValue(key(h, "SOFTWARE\\A"), "DebugMode"); },
+         std::string(commented).replace(commented.find("\"DebugMode\"=dword:00000001\n"), 27, "")},
+        {"a commented section deleted", [&](RegistryHive& h) { h.DeleteTree("SOFTWARE\\A"); },
+         std::string("; Deployed by the lab's configuration tool\n; do not edit by hand\n; Settings for every user\n"
+                     "; 1 writes the trace\n  ; indented note\n;\"Vendor\"=dword:00000002\n\n"
+                     "[HKEY_LOCAL_MACHINE\\SOFTWARE\\B]\n\"X\"=\"y\"\n\n; end of file\n")},
+    };
+    for (const Case& c : cases) {
+        RegistryHive changed("HKEY_LOCAL_MACHINE");
+        ASSERT_TRUE(changed.Load(kHeader + commented));
+        c.change(changed);
+        EXPECT_EQ(changed.Serialise(), kHeader + c.expected) << c.what;
     }
 }
 

@@ -4,7 +4,10 @@
 #include <optional>
 
 #include "ResourceTestSupport.h"
+#include "wmapp/app/WmApp.h"
 #include "zelgui/services/WgHelper.h"
+
+#include <clocale>
 
 namespace fs = std::filesystem;
 
@@ -164,6 +167,47 @@ TEST(WgHelperLocale, DetectLanguageFromTheUsersLocale) {
             << (c.language ? c.language : "-") << " " << (c.all ? c.all : "-") << " " << (c.messages ? c.messages : "-")
             << " " << (c.lang ? c.lang : "-");
     }
+}
+
+TEST_F(ResourceTest, ProgramLibrariesAreFoundByTheProgramsNameAndTheFixedOemName) {
+    // The translation is named after the program as installed (here the test program), and the
+    // OEM library is always oemres.so: a translation naming another file (string 112) is ignored.
+    EnvironmentGuard guard;
+    setenv("LC_ALL", "de_DE.UTF-8", 1);
+    const std::string boxes = m_root + "/boxes.txt";
+    setenv("ZELVO_MESSAGEBOX_LOG", boxes.c_str(), 1);
+    const fs::path app = fs::path(m_root) / "app";
+    fs::create_directories(app);
+    setenv("ZELVO_APPDIR", app.c_str(), 1);
+    const std::string self = fs::read_symlink("/proc/self/exe").filename().string();
+    fs::copy_file(Fixture("redirectlocale"), app / (self + "loc7.so"));
+    fs::copy_file(Fixture("testoem"), app / "testoem.so");
+
+    {
+        WmApp program({});
+        EXPECT_FALSE(program.LoadResourceLibraries());
+        EXPECT_EQ(program.OemLibrary(), nullptr);
+        ASSERT_NE(program.LocaleLibrary(), nullptr);
+        EXPECT_EQ(program.LocaleLibrary()->Path(), (app / (self + "loc7.so")).string());
+        std::ifstream log(boxes);
+        std::string line;
+        EXPECT_TRUE(std::getline(log, line));
+        EXPECT_NE(line.find("oemres"), std::string::npos) << line;
+        program.ExitInstance();
+    }
+
+    fs::copy_file(BinDir() + "/oemres.so", app / "oemres.so");
+    {
+        WmApp program({});
+        EXPECT_TRUE(program.LoadResourceLibraries());
+        ASSERT_NE(program.OemLibrary(), nullptr);
+        EXPECT_EQ(program.OemLibrary()->Path(), (app / "oemres.so").string());
+        EXPECT_EQ(ResourceChain::Instance().LoadString(9002), "redirect 9002");
+        program.ExitInstance();
+    }
+    std::setlocale(LC_ALL, "C");
+    unsetenv("ZELVO_APPDIR");
+    unsetenv("ZELVO_MESSAGEBOX_LOG");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "wmapp/app/WmTrace.h"
 
 #include "StartupTestSupport.h"
+#include "wmapp/status/WmHistoryPage.h"
 
 #include <QTimer>
 
@@ -54,6 +55,14 @@ TEST_F(MainWindowTest, KeepsEventTextsAndAnswersItsMessages) {
     EXPECT_TRUE(sheet.SendWindowMessage(WmAppPropSheet::AdapterStatusEventMessage(), 0, 0));  // no text at all
     EXPECT_EQ(sheet.EventTexts(), (QStringList{QStringLiteral("WC_AUTH_STATUS_FAILED: bad key"), QString()}));
     EXPECT_EQ(ReadLines(root / "events.txt"), (std::vector<std::string>{"WC_AUTH_STATUS_FAILED: bad key", ""}));
+
+    // The Events History is the only keeper of the texts: after Clear nothing of the old ones stays.
+    ASSERT_NE(sheet.HistoryPage(), nullptr);
+    sheet.HistoryPage()->OnClear();
+    EXPECT_TRUE(sheet.EventTexts().isEmpty());
+    const std::string later = "WC_ASSOCIATE_STATUS_CONNECTED";
+    sheet.SendWindowMessage(WmAppPropSheet::AdapterStatusEventMessage(), reinterpret_cast<uintptr_t>(later.c_str()), 0);
+    EXPECT_EQ(sheet.EventTexts(), QStringList{QStringLiteral("WC_ASSOCIATE_STATUS_CONNECTED")});
 
     sheet.SendWindowMessage(WmAppPropSheet::WM_UPDATE_PAGE, 0, 0);
     sheet.SendWindowMessage(WmAppPropSheet::WM_UPDATE_PAGE, 1, 0);

@@ -7,6 +7,8 @@
 
 #include <memory>
 
+#include <unistd.h>
+
 namespace {
 
 const std::string kBin = ZELVO_TEST_BIN_DIR;
@@ -181,6 +183,42 @@ TEST_F(ProgramTest, WithoutWindowShowTrayIsCreatedOnlyWhenAbsent) {
         EXPECT_FALSE(Contains(Trace(), kShown));
         EXPECT_NE(ReadFile(root / "registry/HKEY_LOCAL_MACHINE.reg").find(c.showTray), std::string::npos) << c.flag;
     }
+}
+
+TEST_F(ProgramTest, WithoutWindowAShowTrayOfAnotherTypeOrSizeIsLeftAsWritten) {
+    // The administrator's value stays byte for byte, whatever its type: only its absence counts.
+    const char* values[] = {"\"ShowTray\"=\"0\"", "\"ShowTray\"=hex(4):00,00", "\"showtray\"=hex:01,00,00,00"};
+    for (const char* value : values) {
+        const std::string hive = MachineHive({{"DebugMode", 1}}) + value + "\r\n";
+        WriteFile(root / "registry/HKEY_LOCAL_MACHINE.reg", hive);
+        QProcess& program = Start({"-nogui"});
+        ASSERT_TRUE(WaitForTrace(kIdle)) << value;
+        EXPECT_EQ(Stop(program), 0);
+        const std::string after = ReadFile(root / "registry/HKEY_LOCAL_MACHINE.reg");
+        EXPECT_NE(after.find(value), std::string::npos) << value;
+        EXPECT_EQ(after.find("Tray\"=dword"), std::string::npos) << value;
+        EXPECT_EQ(after.find("tray\"=dword"), std::string::npos) << value;
+        std::filesystem::remove(root / "Zelvo.txt");
+    }
+}
+
+TEST_F(ProgramTest, ARunFolderOfAnotherUserStopsTheStartWithAMessage) {
+    // Someone else made the run folder first: running anyway could mean a second copy, or
+    // requests reaching the other user.
+    std::filesystem::create_directories(root / "run");
+    ASSERT_EQ(::chown((root / "run").c_str(), 4242, 4242), 0);
+    QProcess& program = Start();
+    EXPECT_EQ(Finish(program), 1);
+    const auto boxes = ReadLines(root / "boxes.txt");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0],
+              "Zelvo Wireless LAN Utility\tZelvo cannot start because it cannot make sure that only one "
+              "copy of it runs.\\n\\nThe folder " +
+                  (root / "run") + " belongs to another user.\tOK\tERROR");
+    EXPECT_TRUE(Contains(Trace(), "WmApp::InitInstance() Cannot create the instance marker: " + (root / "run") +
+                                      " belongs to another user"));
+    EXPECT_FALSE(Contains(Trace(), kIdle));
+    EXPECT_FALSE(Contains(Trace(), kShown));
 }
 
 TEST_F(ProgramTest, LimitedTrayStartsHidden) {

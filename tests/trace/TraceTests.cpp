@@ -81,6 +81,52 @@ TEST(TraceFormat, LineIsCutAt1024Characters) {
     EXPECT_EQ(line.rfind("1:02:03.004 [       5] aaa", 0), 0u);
 }
 
+// Counts the characters of a UTF-8 text; -1 when it is not valid UTF-8 (a cut sequence).
+long Utf8Characters(const std::string& text) {
+    long count = 0;
+    for (size_t i = 0; i < text.size(); ++count) {
+        const unsigned char lead = static_cast<unsigned char>(text[i]);
+        const size_t length = lead < 0x80         ? 1
+                              : (lead >> 5) == 6  ? 2
+                              : (lead >> 4) == 14 ? 3
+                              : (lead >> 3) == 30 ? 4
+                                                  : 0;
+        if (length == 0 || i + length > text.size()) return -1;
+        for (size_t k = 1; k < length; ++k)
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return -1;
+        i += length;
+    }
+    return count;
+}
+
+TEST_F(TraceTest, LongLinesAreCutBetweenCharactersInBothLogs) {
+    // Network names and texts may hold any character: the cut never splits one, and the limit
+    // counts characters, whatever their length in bytes.
+    const char* pieces[] = {"\xc3\xa4", "\xe2\x82\xac", "\xf0\x9f\x98\x80", "a\xc3\xa4", "ab\xe2\x82\xac"};
+    SetTraceMode(1);
+    WgSetTrace(true);
+    for (const char* piece : pieces) {
+        std::string text;
+        while (text.size() < 6000) text += piece;
+        const std::string line = FormatAt(1, 2, 3, 4, 5, "%s\n", text.c_str());
+        EXPECT_EQ(Utf8Characters(line), static_cast<long>(TraceWriter::MAX_LINE)) << piece;
+        EXPECT_EQ(line.rfind("1:02:03.004 [       5] ", 0), 0u);
+
+        fs::remove(root_ / "Zelvo.txt");
+        fs::remove(root_ / "wmapp.txt");
+        TracePrint("%s\n", text.c_str());
+        WgTracePrint("%s\n", text.c_str());
+        for (const char* file : {"Zelvo.txt", "wmapp.txt"}) {
+            const auto lines = Lines(file);
+            ASSERT_EQ(lines.size(), 1u) << file;
+            EXPECT_EQ(Utf8Characters(lines[0]), static_cast<long>(TraceWriter::MAX_LINE)) << file << " " << piece;
+        }
+    }
+    // A line within the limit keeps its line end and every character.
+    const std::string shortLine = FormatAt(1, 2, 3, 4, 5, "%s\n", "gr\xc3\xbc\xc3\x9f \xf0\x9f\x98\x80");
+    EXPECT_EQ(shortLine, "1:02:03.004 [       5] gr\xc3\xbc\xc3\x9f \xf0\x9f\x98\x80\n");
+}
+
 TEST_F(TraceTest, OffWritesNothing) {
     TracePrint("WmApp::InitInstance()\n");
     WgTracePrint("Enter x\n");

@@ -2,6 +2,7 @@
 
 #include "platform/InstanceGuard.h"
 #include "platform/MessageBox.h"
+#include "platform/Registry.h"
 #include "platform/RegistryStore.h"
 #include "platform/ResourceChain.h"
 #include "platform/ZelvoPaths.h"
@@ -25,13 +26,60 @@ namespace {
 // Problems found in a hive file (damage, a refused write) go to the program's trace.
 void TraceRegistryProblem(const char* line) { TracePrint("%s\n", line); }
 
-constexpr unsigned IDS_OEM_BASE_NAME = 112;
 constexpr unsigned IDS_NO_OEM_LIBRARY = 113;
 constexpr unsigned IDS_PRODUCT_NAME = 8100;
 constexpr unsigned IDS_MAIN_CAPTION = 8102;
 constexpr int kGetInstallOptionLimitTray = 8;
 constexpr uint32_t kClientApiVersion = 0x20000;
-constexpr const char* kProgramBaseName = "Zelvo";
+// The OEM library's name is fixed: no replaceable text may point the program at another file.
+constexpr const char* kOemBaseName = "oemres";
+
+// Any value named ShowTray, whatever its type or size, is the administrator's and stays.
+void CreateShowTrayWhenAbsent() {
+    HKEY key = nullptr;
+    if (RegOpenKeyEx(HKEY_LOCAL_MACHINE, g_szSWRegPath, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, &key) != ERROR_SUCCESS)
+        return;
+    DWORD type = REG_NONE;
+    DWORD size = 0;
+    const char* name = WgSettings::Machine::ShowTray.name;
+    if (RegQueryValueEx(key, name, nullptr, &type, nullptr, &size) == ERROR_FILE_NOT_FOUND) {
+        const BYTE one[4] = {1, 0, 0, 0};
+        RegSetValueEx(key, name, 0, REG_DWORD, one, sizeof(one));
+    }
+    RegCloseKey(key);
+}
+
+constexpr unsigned IDS_INSTANCE_FAILED = 2700;
+constexpr unsigned IDS_RUN_FOLDER_CANNOT_CREATE = 2701;
+constexpr unsigned IDS_RUN_FOLDER_NOT_FOLDER = 2702;
+constexpr unsigned IDS_RUN_FOLDER_NOT_OWNED = 2703;
+constexpr unsigned IDS_RUN_FOLDER_OPEN = 2704;
+constexpr unsigned IDS_LOCK_FILE_FAILED = 2705;
+
+void ReportInstanceFailure(const InstanceGuard& guard) {
+    struct Reason {
+        InstanceGuard::Failure failure;
+        const char* trace;
+        unsigned text;
+    };
+    static constexpr Reason kReasons[] = {
+        {InstanceGuard::Failure::CannotCreate, "cannot be created", IDS_RUN_FOLDER_CANNOT_CREATE},
+        {InstanceGuard::Failure::NotADirectory, "is not a folder", IDS_RUN_FOLDER_NOT_FOLDER},
+        {InstanceGuard::Failure::NotOwned, "belongs to another user", IDS_RUN_FOLDER_NOT_OWNED},
+        {InstanceGuard::Failure::OpenToOthers, "is open to other users", IDS_RUN_FOLDER_OPEN},
+        {InstanceGuard::Failure::LockFile, "cannot be opened or locked", IDS_LOCK_FILE_FAILED},
+    };
+    const Reason* reason = &kReasons[0];
+    for (const Reason& r : kReasons)
+        if (r.failure == guard.LastFailure()) reason = &r;
+    const std::string path = guard.FailedPath();
+    TracePrint("WmApp::InitInstance() Cannot create the instance marker: %s %s\n", path.c_str(), reason->trace);
+    ResourceChain& chain = ResourceChain::Instance();
+    const QString product = chain.LoadString(IDS_PRODUCT_NAME);
+    const QString because = chain.FormatString(reason->text, {path});
+    MessageBox::Show(chain.LoadString(IDS_MAIN_CAPTION), chain.FormatString(IDS_INSTANCE_FAILED, {product, because}),
+                     MessageBox::Buttons::Ok, MessageBox::Icon::Error);
+}
 
 WmApp* g_app = nullptr;
 Zelcore* g_osVersionRoot = nullptr;
@@ -110,12 +158,8 @@ bool WmApp::InitInstance() {
     const bool noGui = m_commandLine.Has("NOGUI");
     if (noGui) {
         TracePrint("WmApp::InitInstance() GUI disabled by parameter passed\n");
-        WgRegKey key;
-        DWORD showTray = 0;
         // Started without its window: keep the tray icon unless the administrator chose otherwise.
-        if (key.OpenKey(HKEY_LOCAL_MACHINE, g_szSWRegPath) &&
-            !key.GetValue(WgSettings::Machine::ShowTray.name, &showTray))
-            key.SetValue(WgSettings::Machine::ShowTray.name, DWORD{1});
+        CreateShowTrayWhenAbsent();
     }
     const bool limitTray = m_config->GetInstallOption(kGetInstallOptionLimitTray) != 0;
     if (limitTray) TracePrint("WmApp::InitInstance() GUI disabled from GetInstallOption()\n");
@@ -134,8 +178,12 @@ bool WmApp::InitInstance() {
         m_startFailed = false;
         return false;
     }
-    if (instance == InstanceGuard::Result::Failed)
-        TracePrint("WmApp::InitInstance() Cannot create the instance marker %s\n", m_instance->SocketPath().c_str());
+    if (instance == InstanceGuard::Result::Failed) {
+        // Without the marker a second copy could run unchecked, or another user could hold the
+        // instance: refuse to run rather than guess.
+        ReportInstanceFailure(*m_instance);
+        return false;
+    }
     QObject::connect(m_instance.get(), &InstanceGuard::RequestReceived, m_instance.get(),
                      [this](const QString& request) { OnInstanceRequest(request); });
 
@@ -177,11 +225,12 @@ bool WmApp::LoadResourceLibraries() {
     // The program's own table is always in the chain, so texts a partial locale library lacks
     // still come from the program.
     m_ownTableAdded = WmResources::Register() != nullptr;
-    m_localeLibrary = WgHelper::LoadLocaleDependentDll(language, kProgramBaseName, dir.c_str());
+    // Translations are named after the program as installed, so a renamed copy finds its own.
+    const std::string programBase = ZelvoPaths::ExecutableBaseName();
+    m_localeLibrary = WgHelper::LoadLocaleDependentDll(language, programBase.c_str(), dir.c_str());
 
-    const std::string oemBase = chain.LoadStringUtf8(IDS_OEM_BASE_NAME);
-    m_oemLibrary = WgHelper::LoadLocaleDependentDll(language, oemBase.c_str(), dir.c_str());
-    if (!m_oemLibrary && !oemBase.empty()) m_oemLibrary = chain.Load(dir + "/" + oemBase + ".so");
+    m_oemLibrary = WgHelper::LoadLocaleDependentDll(language, kOemBaseName, dir.c_str());
+    if (!m_oemLibrary) m_oemLibrary = chain.Load(dir + "/" + kOemBaseName + ".so");
     if (!m_oemLibrary) {
         MessageBox::Show(QCoreApplication::applicationName(), chain.LoadString(IDS_NO_OEM_LIBRARY));
         return false;

@@ -327,9 +327,14 @@ void WmAppPropSheet::OnTrayExit() {
 
 // ---- messages ----
 
+QStringList WmAppPropSheet::EventTexts() const {
+    const QString history = m_historyPage ? m_historyPage->History() : QString();
+    if (history.isEmpty()) return {};
+    return history.split(QStringLiteral("\r\n"));
+}
+
 intptr_t WmAppPropSheet::OnAdapterStatusEvent(const char* text) {
     const QString line = QString::fromUtf8(text ? text : "");
-    m_eventTexts.append(line);
     if (m_historyPage) m_historyPage->AddEvent(line);
     // For runs without anyone at the screen: every text also goes to this file.
     if (const char* log = std::getenv("ZELVO_EVENTS_LOG"); log && *log) {

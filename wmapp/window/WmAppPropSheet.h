@@ -101,8 +101,9 @@ public:
     void OnTrayLaunchApp();
     // Takes one adapter event text (valid during the call). Returns 0.
     intptr_t OnAdapterStatusEvent(const char* text);
-    // The texts taken so far, oldest first.
-    const QStringList& EventTexts() const { return m_eventTexts; }
+    // The event lines the Events History holds, oldest first. The page is their only keeper, so
+    // nothing grows past a Clear.
+    QStringList EventTexts() const;
 
     // The periodic work; the timer calls it with TIMER_ID.
     void OnTimer(unsigned timerId);
@@ -160,7 +161,6 @@ private:
     bool m_shown = true;
     bool m_initialized = false;
     bool m_firstPaintDone = false;
-    QStringList m_eventTexts;
 
     std::unique_ptr<WmStatusSource> m_source;
     WmStatusSource* m_sourceUsed = nullptr;

@@ -1,8 +1,7 @@
 #include "zelgui/monitor/WgMonitorText.h"
 
+#include "platform/CheckedFormat.h"
 #include "zelgui/services/WgResources.h"
-
-#include <QByteArray>
 
 namespace {
 
@@ -74,36 +73,22 @@ QString WgMonitorText::BuiltIn(uint32_t id) {
 
 QString WgMonitorText::Text(uint32_t id) { return LookUp(id); }
 
-bool WgMonitorText::TakesOneNumber(const QString& format, bool real) {
-    const QByteArray text = format.toUtf8();
-    int conversions = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] != '%') continue;
-        ++i;
-        if (i < text.size() && text[i] == '%') continue;
-        while (i < text.size() && QByteArray("-+ #0").contains(text[i])) ++i;
-        while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
-        if (i < text.size() && text[i] == '.') {
-            ++i;
-            while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
-        }
-        if (i >= text.size()) return false;
-        const char conversion = text[i];
-        const bool ok = real ? QByteArray("fFeEgG").contains(conversion) : QByteArray("diu").contains(conversion);
-        if (!ok) return false;
-        ++conversions;
-    }
-    return conversions == 1;
+namespace {
+
+// A replaced text is used only when the checked formatter accepts it for exactly the one value it
+// gets (which also bounds field widths); otherwise the built-in text is filled.
+QString FormatOne(uint32_t id, const FormatArg& value) {
+    const FormatArg args[] = {value};
+    QString out;
+    if (CheckedFormat::Format(WgMonitorText::Text(id), args, out)) return out;
+    CheckedFormat::Format(WgMonitorText::BuiltIn(id), args, out);
+    return out;
 }
 
-QString WgMonitorText::FormatReal(uint32_t id, double value) {
-    QString format = Text(id);
-    if (!TakesOneNumber(format, true)) format = BuiltIn(id);
-    return QString::asprintf(format.toUtf8().constData(), value);
-}
+}  // namespace
+
+QString WgMonitorText::FormatReal(uint32_t id, double value) { return FormatOne(id, FormatArg(value)); }
 
 QString WgMonitorText::FormatInteger(uint32_t id, long value) {
-    QString format = Text(id);
-    if (!TakesOneNumber(format, false)) format = BuiltIn(id);
-    return QString::asprintf(format.toUtf8().constData(), static_cast<int>(value));
+    return FormatOne(id, FormatArg(static_cast<int>(value)));
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Display texts of the adapter monitor's getters, by string number, and the filling of the
-// monitor's format texts. A format text that does not take exactly the one number it is given
-// falls back to the built-in text, so a replaced table can move the number but never break it.
+// monitor's format texts. A format text that the checked formatter does not accept for the one
+// number it is given falls back to the built-in text, so a replaced table can move the number but
+// never break it.
 #include <QString>
 
 #include <cstdint>
@@ -61,9 +62,4 @@ public:
     // Format text id filled with one floating value ("%.1f Mbps") or one integer ("%d Kbps").
     static QString FormatReal(uint32_t id, double value);
     static QString FormatInteger(uint32_t id, long value);
-
-    // True when format holds exactly one conversion and it takes a floating value (real) or an
-    // int (not real); "%%" is allowed anywhere. Used to refuse a replaced text that would read
-    // an argument it is not given.
-    static bool TakesOneNumber(const QString& format, bool real);
 };
