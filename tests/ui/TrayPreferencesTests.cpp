@@ -1,6 +1,7 @@
 // The tray preferences: stored flags, the offered items, first-run rules, the Preferences dialog
 // and the autostart entry.
 #include <QListWidget>
+#include <QPushButton>
 
 #include "UiFixture.h"
 #include "wmapp/tray/WmTrayPreferences.h"
@@ -13,6 +14,13 @@ std::string ReadFile(const std::string& path) {
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// Presses the dialog's OK (1) or Cancel (2) button as a user would.
+void Press(WmTrayPreferencesDlg& dlg, int button) {
+    auto* control = dlg.ControlAs<QPushButton>(button);
+    ASSERT_NE(control, nullptr);
+    control->click();
 }
 
 QStringList DialogItems(WmTrayPreferencesDlg& dlg) {
@@ -136,7 +144,7 @@ TEST_F(PreferencesDialog, OkStoresChecksAndAutostart) {
     ASSERT_EQ(dlg.ItemText(1), "Exit");
     ASSERT_TRUE(dlg.SetItemChecked(1, false));
     ASSERT_TRUE(dlg.SetChecked(WmTrayPreferencesDlg::IDC_AUTOSTART, true));
-    dlg.OnOK();
+    Press(dlg, 1);
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     EXPECT_EQ(WgSettings::UserDword("NuboExit", 7), 0u);
     EXPECT_EQ(WgSettings::UserDword("NuboHelp", 7), 7u);  // unchanged items write nothing
@@ -165,7 +173,7 @@ TEST_F(PreferencesDialog, CancelStoresNothing) {
     dlg.OnInitDialog();
     dlg.SetItemChecked(0, false);
     dlg.SetChecked(WmTrayPreferencesDlg::IDC_AUTOSTART, true);
-    dlg.OnCancel();
+    Press(dlg, 2);
     EXPECT_EQ(dlg.result(), QDialog::Rejected);
     EXPECT_EQ(WgSettings::UserDword("NuboHelp", 7), 7u);
     EXPECT_TRUE(preferences.IsShown(WmTrayPreferences::ITEM_HELP));
@@ -204,11 +212,13 @@ TEST_F(PreferencesDialog, EveryOpeningStartsFromWhatIsStored) {
     dlg.show();
     ASSERT_TRUE(dlg.IsItemChecked(0));
     dlg.SetItemChecked(0, false);
-    dlg.OnCancel();
+    Press(dlg, 2);
+    EXPECT_FALSE(dlg.isVisible());
     dlg.show();  // opened again: the cancelled change is gone
     EXPECT_TRUE(dlg.IsItemChecked(0));
     dlg.SetItemChecked(0, false);
-    dlg.OnOK();
+    Press(dlg, 1);
+    EXPECT_FALSE(dlg.isVisible());
     dlg.show();
     EXPECT_FALSE(dlg.IsItemChecked(0));
     EXPECT_EQ(WgSettings::UserDword("NuboHelp", 7), 0u);
