@@ -40,6 +40,7 @@
 #include "wmapp/tray/WmTrayPreferencesDlg.h"
 #include "wmapp/window/WmAppPropSheet.h"
 #include "wmapp/window/WmHelp.h"
+#include "wmapp/window/WmMonitorGate.h"
 #include "zelcore/WcAdapterConfig.h"
 #include "zelcore/WcAdapterDriver.h"
 #include "zelcore/WcProfile.h"
@@ -542,6 +543,26 @@ private:
     std::thread m_thread;
 };
 
+TEST(MonitorGate, KeepsOneRequestOfEachKindUntilTheLibraryIsFree) {
+    WmMonitorGate gate;
+    std::vector<std::string> ran;
+    const char page = 0, tray = 0;
+    EXPECT_TRUE(gate.RunOrDefer(&page, [&] { ran.push_back("free"); }));
+    {
+        LibraryHolder holder;
+        EXPECT_FALSE(gate.RunOrDefer(&page, [&] { ran.push_back("page 1"); }));
+        EXPECT_FALSE(gate.RunOrDefer(&tray, [&] { ran.push_back("tray"); }));
+        EXPECT_FALSE(gate.RunOrDefer(&page, [&] { ran.push_back("page 2"); }));  // replaces page 1
+        EXPECT_TRUE(gate.IsDeferred(&page));
+        holder.Release();
+        EXPECT_FALSE(holder.GaveUp());
+    }
+    EXPECT_EQ(ran, (std::vector<std::string>{"free"}));
+    gate.RunDeferred();
+    EXPECT_EQ(ran, (std::vector<std::string>{"free", "page 2", "tray"}));
+    EXPECT_FALSE(gate.HasDeferred());
+}
+
 TEST_F(MainWindowTest, WindowNeverWaitsForTheLibraryAndCatchesUpOnceItIsFree) {
     SetMachine({{"ShowTray", 0}, {"DisplayHistory", 1}});
     OpenContext();
@@ -586,7 +607,7 @@ TEST_F(MainWindowTest, WindowNeverWaitsForTheLibraryAndCatchesUpOnceItIsFree) {
     sheet->OnTimer(WmAppPropSheet::TIMER_ID);
     QCoreApplication::processEvents();
     EXPECT_TRUE(sheet->TrayEnabled());
-    EXPECT_FALSE(tray_->IsShown());  // the icon needs the monitor: it waits
+    EXPECT_FALSE(tray_->IsShown());                                            // the icon needs the monitor: it waits
     EXPECT_EQ(page->ControlText(WmLinkStatusPage::IDC_RADIO_STATE), radioOn);  // so does the page
     EXPECT_TRUE(sheet->MonitorGate().HasDeferred());
     // Hidden again, so a tick alone would not redraw the page: only the put-off request does.
