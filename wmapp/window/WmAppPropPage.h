@@ -22,7 +22,7 @@ public:
     // The window that is told when this page becomes active; null tells nobody.
     void SetNotifyTarget(WindowMessageTarget* target) { m_target = target; }
     WindowMessageTarget* NotifyTarget() const { return m_target; }
-    // The gate the page's own refreshes pass (null: they run at once). Must outlive the page.
+    // The window's gate that the page's own refreshes pass (null: they run at once).
     void SetMonitorGate(WmMonitorGate* gate) { m_gate = gate; }
 
     // Redraws the page now when the monitor can be read at once, else at the window's next tick.
