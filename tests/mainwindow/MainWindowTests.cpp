@@ -10,7 +10,10 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
+#include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 
 #include <chrono>
 #include <condition_variable>
@@ -35,8 +38,10 @@
 #include "wmapp/status/WmLinkStatusPage.h"
 #include "wmapp/status/WmStatusSourceConfig.h"
 #include "wmapp/tray/WmTrayIcon.h"
+#include "wmapp/tray/WmTrayPreferencesDlg.h"
 #include "wmapp/window/WmAppPropSheet.h"
 #include "wmapp/window/WmHelp.h"
+#include "wmapp/window/WmMonitorGate.h"
 #include "zelcore/WcAdapterConfig.h"
 #include "zelcore/WcAdapterDriver.h"
 #include "zelcore/WcProfile.h"
@@ -501,6 +506,221 @@ TEST_F(MainWindowTest, TickNeverWaitsForABusyMonitor) {
     EXPECT_FALSE(tray_->IsShown());  // the monitor's part waits for a free tick
     sheet->OnTimer(WmAppPropSheet::TIMER_ID);
     EXPECT_TRUE(tray_->IsShown());
+}
+
+// Another thread (a collection cycle stuck in a driver call) holds the GUI library's lock until
+// Release or until it gives up after its deadline; GaveUp tells whether the user-interface thread
+// kept it waiting that long.
+class LibraryHolder {
+public:
+    LibraryHolder() {
+        m_thread = std::thread([this] {
+            std::lock_guard<std::recursive_mutex> library(WgLibraryLock());
+            std::unique_lock<std::mutex> l(m_mutex);
+            m_held = true;
+            m_cv.notify_all();
+            m_gaveUp = !m_cv.wait_for(l, std::chrono::seconds(20), [this] { return m_released; });
+        });
+        std::unique_lock<std::mutex> l(m_mutex);
+        m_cv.wait(l, [this] { return m_held; });
+    }
+    ~LibraryHolder() { Release(); }
+    void Release() {
+        if (!m_thread.joinable()) return;
+        {
+            std::lock_guard<std::mutex> l(m_mutex);
+            m_released = true;
+        }
+        m_cv.notify_all();
+        m_thread.join();
+    }
+    bool GaveUp() const { return m_gaveUp; }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_cv;
+    bool m_held = false, m_released = false, m_gaveUp = false;
+    std::thread m_thread;
+};
+
+TEST(MonitorGate, KeepsOneRequestOfEachKindUntilTheLibraryIsFree) {
+    WmMonitorGate gate;
+    std::vector<std::string> ran;
+    const char page = 0, tray = 0;
+    EXPECT_TRUE(gate.RunOrDefer(&page, [&] { ran.push_back("free"); }));
+    {
+        LibraryHolder holder;
+        EXPECT_FALSE(gate.RunOrDefer(&page, [&] { ran.push_back("page 1"); }));
+        EXPECT_FALSE(gate.RunOrDefer(&tray, [&] { ran.push_back("tray"); }));
+        EXPECT_FALSE(gate.RunOrDefer(&page, [&] { ran.push_back("page 2"); }));  // replaces page 1
+        EXPECT_TRUE(gate.IsDeferred(&page));
+        holder.Release();
+        EXPECT_FALSE(holder.GaveUp());
+    }
+    EXPECT_EQ(ran, (std::vector<std::string>{"free"}));
+    gate.RunDeferred();
+    EXPECT_EQ(ran, (std::vector<std::string>{"free", "page 2", "tray"}));
+    EXPECT_FALSE(gate.HasDeferred());
+}
+
+TEST_F(MainWindowTest, WindowNeverWaitsForTheLibraryAndCatchesUpOnceItIsFree) {
+    SetMachine({{"ShowTray", 0}, {"DisplayHistory", 1}});
+    OpenContext();
+    MakeSheet(true, false);
+    ASSERT_TRUE(WaitForMonitor());
+    ASSERT_TRUE(ConnectHome());
+    ASSERT_TRUE(SpinUntil([] {
+        std::string name;
+        return WmAppConfig::AdapterConfig()->GetActiveProfileName(&name) == WC_STATUS_SUCCESS && name == "Home";
+    }));
+    // Each change of the profile store re-selects the adapter on this thread, which asks the GUI
+    // library for the monitor again (that path is not the window's): let it settle first.
+    auto count = [&](const std::string& what) {
+        const std::string trace = Trace();
+        size_t n = 0;
+        for (size_t at = trace.find(what); at != std::string::npos; at = trace.find(what, at + 1)) ++n;
+        return n;
+    };
+    ASSERT_TRUE(SpinUntil([&] {
+        const size_t changes = count("WC_APS_STATUS_PROFILE_STORE_CHANGED");
+        return changes > 0 && count("WmAppPropSheet::OnProfilesChanged()") == changes;
+    }));
+    WmLinkStatusPage* page = sheet->LinkStatusPage();
+    const QString radioOn = page->ControlText(WmLinkStatusPage::IDC_RADIO_STATE);
+
+    LibraryHolder holder;
+    // Something for the page to catch up with, through the client library alone.
+    uint32_t radio = 0;
+    ASSERT_EQ(WmAppConfig::AdapterDriver()->SetRadioState(1), WC_STATUS_SUCCESS);
+    ASSERT_EQ(WmAppConfig::AdapterDriver()->GetRadioState(&radio), WC_STATUS_SUCCESS);
+    ASSERT_EQ(radio, 1u);
+    // Shown from the tray, pages switched (each posts its update request), the tray switched on,
+    // an update request sent directly, and a tick: none of it may wait for the library.
+    sheet->OnTrayLaunchApp();
+    ASSERT_TRUE(sheet->isVisible());
+    for (int index : {3, 2, 1, 0}) {
+        sheet->Sheet()->setCurrentIndex(index);
+        QCoreApplication::processEvents();
+    }
+    sheet->OnCommand(32772);
+    sheet->SendWindowMessage(WmAppPropSheet::WM_UPDATE_PAGE, 0, 0);
+    sheet->OnTimer(WmAppPropSheet::TIMER_ID);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(sheet->TrayEnabled());
+    EXPECT_FALSE(tray_->IsShown());                                            // the icon needs the monitor: it waits
+    EXPECT_EQ(page->ControlText(WmLinkStatusPage::IDC_RADIO_STATE), radioOn);  // so does the page
+    EXPECT_TRUE(sheet->MonitorGate().HasDeferred());
+    // Hidden again, so a tick alone would not redraw the page: only the put-off request does.
+    sheet->SetWindowShowState(false);
+    holder.Release();
+    EXPECT_FALSE(holder.GaveUp());  // everything came back while the lock was still held
+
+    // The first tick with the library free does what was put off.
+    sheet->OnTimer(WmAppPropSheet::TIMER_ID);
+    EXPECT_FALSE(sheet->MonitorGate().HasDeferred());
+    EXPECT_TRUE(tray_->IsShown());
+    EXPECT_EQ(page->ControlText(WmLinkStatusPage::IDC_RADIO_STATE), "Software Disabled");
+}
+
+TEST_F(MainWindowTest, UpdateRequestRefreshesThePageEvenWhileHiddenWhenTheLibraryIsFree) {
+    OpenContext();
+    MakeSheet(true, false);
+    ASSERT_TRUE(ConnectHome());
+    ASSERT_TRUE(SpinUntil([] {
+        std::string name;
+        return WmAppConfig::AdapterConfig()->GetActiveProfileName(&name) == WC_STATUS_SUCCESS && name == "Home";
+    }));
+    sheet->SendWindowMessage(WmAppPropSheet::WM_UPDATE_PAGE, 0, 0);
+    EXPECT_FALSE(sheet->MonitorGate().HasDeferred());
+    EXPECT_EQ(sheet->LinkStatusPage()->ControlText(WmLinkStatusPage::IDC_PROFILE_NAME), "Home");
+}
+
+TEST_F(MainWindowTest, TrayWaitsOnItsOpenPreferencesDialog) {
+    SetMachine({{"ShowTray", 1}});
+    ASSERT_TRUE(WgSettings::SetUserDword("NuboShowStatus", 0, true));  // a click opens the window
+    OpenContext();
+    MakeSheet(true, false);
+    ASSERT_TRUE(WaitForMonitor());
+    sheet->OnTimer(WmAppPropSheet::TIMER_ID);
+    ASSERT_TRUE(tray_->IsShown());
+    sheet->TrayIconObject()->SetClickClock([] { return int64_t{0}; }, 400);
+    // A menu the panel still shows from before the dialog opened.
+    ASSERT_FALSE(tray_->OpenMenu().isEmpty());
+    QPointer<QAction> exitItem = ResourceMenuBuilder::FindCommand(tray_->Menu(), 32776);
+    QPointer<QAction> openItem = ResourceMenuBuilder::FindCommand(tray_->Menu(), 32778);
+    ASSERT_TRUE(exitItem && openItem);
+    bool finished = false;
+    QObject::connect(sheet.get(), &QDialog::finished, [&] { finished = true; });
+
+    WmTrayPreferencesDlg* dlg = sheet->TrayPreferencesDialog();
+    bool checked = false;
+    QTimer::singleShot(0, [&] {
+        // Inside the dialog's own loop.
+        EXPECT_TRUE(dlg->isVisible());
+        exitItem->trigger();
+        openItem->trigger();
+        tray_->Activate(TrayIcon::Activation::Trigger);
+        EXPECT_TRUE(tray_->OpenMenu().isEmpty());
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(dlg->isVisible());
+        EXPECT_FALSE(sheet->isVisible());  // neither Open nor the click brought the window up
+        EXPECT_FALSE(finished);
+        EXPECT_TRUE(dlg->isActiveWindow() || SpinUntil([&] { return dlg->isActiveWindow(); }, 2000));
+        checked = true;
+        auto* cancel = dlg->ControlAs<QPushButton>(2);
+        ASSERT_NE(cancel, nullptr);
+        cancel->click();
+    });
+    sheet->OnCommand(32781);  // runs the dialog until Cancel is pressed
+    EXPECT_TRUE(checked);
+    EXPECT_FALSE(dlg->isVisible());
+    EXPECT_EQ(dlg->result(), QDialog::Rejected);
+    SpinUntil([&] { return finished; }, 200);
+    EXPECT_FALSE(finished);  // the tray's Exit did not run under the dialog
+
+    // Closed: the tray works again.
+    EXPECT_FALSE(tray_->OpenMenu().isEmpty());
+    tray_->Activate(TrayIcon::Activation::Trigger);
+    EXPECT_TRUE(sheet->isVisible());
+}
+
+TEST_F(MainWindowTest, AdapterReadsOfPageTrayAndMenusTraceTheirFailures) {
+    SetMachine({{"ShowTray", 1}});
+    OpenContext();
+    MakeSheet();
+    ASSERT_TRUE(WaitForMonitor());
+    ASSERT_TRUE(ConnectHome());
+    sheet->OnTimer(WmAppPropSheet::TIMER_ID);
+    ASSERT_TRUE(tray_->IsShown());
+    enum class Reader { Page, Tray, Menu };
+    const struct {
+        const char* call;
+        Reader reader;
+        const char* line;
+    } cases[] = {
+        {"WcAdapter::GetIPAddress", Reader::Page, "Failed GetIPAddress()\n"},
+        {"WcAdapterConfig::GetActiveProfileName", Reader::Page, "Failed GetActiveProfileName()\n"},
+        {"WcAdapterDriver::GetRadioState", Reader::Page, "Failed GetRadioState()\n"},
+        {"WcAdapter::GetState", Reader::Tray, "Failed GetState()\n"},
+        {"WcAdapterDriver::GetSSID", Reader::Tray, "Failed GetSSID()\n"},
+        {"WcAdapter::GetName", Reader::Tray, "Failed GetName()\n"},
+        {"WcAdapter::GetIPAddress", Reader::Tray, "Failed GetIPAddress()\n"},
+        {"WcAdapterDriver::GetRadioState", Reader::Menu, "Failed GetRadioState()\n"},
+        {"WcAdapterConfig::IsAPSActive", Reader::Menu, "Failed IsAPSActive()\n"},
+        {"WcAdapterConfig::GetActiveProfileName", Reader::Menu, "Failed GetActiveProfile()\n"},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(m_root + "/Zelvo.txt");
+        SimControl::FailNext(c.call, WC_STATUS_FAILURE, SimControl::kForever);
+        if (c.reader == Reader::Page) sheet->LinkStatusPage()->RefreshPage();
+        if (c.reader == Reader::Tray) {
+            sheet->TrayIconObject()->UpdateTooltip();
+            sheet->TrayIconObject()->UpdateTrayIcon(true);
+        }
+        if (c.reader == Reader::Menu) tray_->OpenMenu();
+        SimControl::ClearFailures();
+        EXPECT_NE(Trace().find(c.line), std::string::npos) << c.call << " " << static_cast<int>(c.reader);
+    }
 }
 
 TEST_F(MainWindowTest, StartedWithoutWindowNeverAppearsUntilAsked) {

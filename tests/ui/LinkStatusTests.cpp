@@ -87,8 +87,10 @@ TEST_F(LinkStatusPage, AssociatedWpa2LinkShowsEveryValue) {
     EXPECT_EQ(page.ControlText(WmLinkStatusPage::IDC_SIGNAL_WORD), v.signalWord);
     EXPECT_EQ(page.SignalBar()->value(), v.barPosition);
     EXPECT_TRUE(page.IsControlEnabled(WmLinkStatusPage::IDC_ADVANCED));
+    // With the radio on only the label goes; its value stays in place, a blank.
     EXPECT_FALSE(page.IsControlVisible(WmLinkStatusPage::IDC_RADIO_LABEL));
-    EXPECT_FALSE(page.IsControlVisible(WmLinkStatusPage::IDC_RADIO_STATE));
+    EXPECT_TRUE(page.IsControlVisible(WmLinkStatusPage::IDC_RADIO_STATE));
+    EXPECT_EQ(page.ControlText(WmLinkStatusPage::IDC_RADIO_STATE), " ");
 }
 
 TEST_F(LinkStatusPage, DisconnectedAdapterShowsNoLink) {

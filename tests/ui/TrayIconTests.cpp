@@ -1,9 +1,12 @@
-// The tray picture for each link state and band, the tooltip, the default action, and the icon
-// following the tray setting on the simulated adapter.
+// The tray picture for each link state and band, the tooltip, the click rule and default action,
+// the modal guard, and the icon following the tray setting on the simulated adapter.
+#include <QAction>
 #include <QMenu>
 
 #include "UiFixture.h"
 #include "platform/FakeTrayIcon.h"
+#include "platform/ResourceMenuBuilder.h"
+#include "wmapp/tray/WmTrayClickRule.h"
 #include "wmapp/tray/WmTrayIcon.h"
 #include "wmapp/tray/WmTrayPreferences.h"
 #include "wmapp/window/WmMainMenuShaper.h"
@@ -177,15 +180,75 @@ TEST_F(TrayIconSim, UnansweredMonitorRemovesTheIcon) {
     EXPECT_TRUE(rig.fake->IsShown());
 }
 
-TEST_F(TrayIconSim, DoubleClickRunsTheDefaultAction) {
+TEST(TrayClickRule, OneRunPerGesture) {
+    using A = TrayIcon::Activation;
+    const struct {
+        const char* name;
+        std::vector<std::pair<A, int64_t>> clicks;  // activation and time in ms
+        std::vector<bool> runs;
+    } cases[] = {
+        {"a panel that only reports single clicks", {{A::Trigger, 1000}}, {true}},
+        {"two single clicks far apart", {{A::Trigger, 1000}, {A::Trigger, 1401}}, {true, true}},
+        {"double click on an XEmbed tray", {{A::Trigger, 1000}, {A::DoubleClick, 1150}}, {true, false}},
+        {"double click with a trailing release",
+         {{A::Trigger, 1000}, {A::DoubleClick, 1150}, {A::Trigger, 1160}},
+         {true, false, false}},
+        {"a lone double click", {{A::DoubleClick, 1000}}, {true}},
+        {"the next gesture after the interval",
+         {{A::Trigger, 1000}, {A::DoubleClick, 1150}, {A::Trigger, 1600}},
+         {true, false, true}},
+        {"menu and middle clicks run nothing",
+         {{A::Context, 1000}, {A::MiddleClick, 1001}, {A::Trigger, 1002}},
+         {false, false, true}},
+        {"a clock that went back starts a new gesture", {{A::Trigger, 5000}, {A::Trigger, 10}}, {true, true}},
+    };
+    for (const auto& c : cases) {
+        WmTrayClickRule rule;
+        std::vector<bool> runs;
+        for (const auto& [activation, at] : c.clicks) runs.push_back(rule.Accept(activation, at, 400));
+        EXPECT_EQ(runs, c.runs) << c.name;
+    }
+}
+
+TEST_F(TrayIconSim, ClickRunsTheDefaultActionOncePerGesture) {
     TrayRig rig(m_source.get());
-    rig.fake->Activate(TrayIcon::Activation::DoubleClick);
+    int64_t now = 1000;
+    rig.tray.SetClickClock([&] { return now; }, 400);
+    rig.fake->Activate(TrayIcon::Activation::Trigger);  // the only click a notifier panel reports
+    now += 1000;
     ASSERT_TRUE(WgSettings::SetMachineDword("Vendor", 3, true));
-    rig.fake->Activate(TrayIcon::Activation::DoubleClick);
+    rig.fake->Activate(TrayIcon::Activation::Trigger);  // an XEmbed double click...
+    now += 150;
+    rig.fake->Activate(TrayIcon::Activation::DoubleClick);  // ...runs once
+    now += 1000;
     ASSERT_TRUE(rig.preferences.SetItemShown(WmTrayPreferences::ITEM_OPEN, false, true));
     rig.fake->Activate(TrayIcon::Activation::DoubleClick);
-    rig.fake->Activate(TrayIcon::Activation::Trigger);  // a single click does nothing
     EXPECT_EQ(rig.commands, (std::vector<unsigned>{ID_SHOW_CONNECTION_STATUS, ID_TRAY_OPEN}));
+}
+
+TEST_F(TrayIconSim, ModalDialogTakesClicksMenuAndCommands) {
+    TrayRig rig(m_source.get());
+    rig.tray.SetClickClock([] { return int64_t{0}; }, 400);
+    const QStringList before = rig.fake->OpenMenu();
+    ASSERT_FALSE(before.isEmpty());
+    QAction* exitItem = ResourceMenuBuilder::FindCommand(rig.tray.Menu(), ID_TRAY_EXIT);
+    ASSERT_NE(exitItem, nullptr);
+
+    int broughtForward = 0;
+    rig.tray.SetModalGuard([&] {
+        ++broughtForward;
+        return true;
+    });
+    exitItem->trigger();  // an item of a menu the panel still shows
+    rig.fake->Activate(TrayIcon::Activation::Trigger);
+    EXPECT_TRUE(rig.fake->OpenMenu().isEmpty());
+    EXPECT_TRUE(rig.commands.empty());
+    EXPECT_EQ(broughtForward, 3);
+
+    rig.tray.SetModalGuard([] { return false; });  // the dialog closed
+    EXPECT_EQ(rig.fake->OpenMenu(), before);
+    rig.fake->Activate(TrayIcon::Activation::Trigger);
+    EXPECT_EQ(rig.commands, (std::vector<unsigned>{ID_SHOW_CONNECTION_STATUS}));
 }
 
 using TrayIconNoAdapter = NoAdapterUiTest;

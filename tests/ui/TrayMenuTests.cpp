@@ -1,5 +1,6 @@
 // The tray menu: menu 149 shaped by the link, the profiles and the user's menu preferences.
 #include <QMenu>
+#include <QPointer>
 
 #include "UiFixture.h"
 #include "platform/FakeTrayIcon.h"
@@ -275,4 +276,25 @@ TEST_F(TrayMenuSim, OpensFromTheTrayWithTheStoredProfiles) {
     ASSERT_NE(spare, nullptr);
     spare->trigger();
     EXPECT_EQ(commands, (std::vector<unsigned>{ID_TRAY_PROFILE_FIRST + 1}));
+}
+
+TEST_F(TrayMenuSim, RebuildingFreesTheSubmenusOfTheLastOpening) {
+    ASSERT_TRUE(Connect(HomeProfile("Home")));
+    WmTrayPreferences preferences(m_source.get());
+    auto* fake = new FakeTrayIcon;
+    WmTrayIcon tray(m_source.get(), &preferences, std::unique_ptr<TrayIcon>(fake));
+    tray.SetMenuBuilder(
+        [&](QMenu* menu) { EXPECT_TRUE(WmTrayMenu::BuildMenu(menu, *m_source, preferences, true, false, nullptr)); });
+    auto submenus = [&] {
+        std::vector<QPointer<QMenu>> found;
+        for (QAction* action : tray.Menu()->actions())
+            if (action->menu()) found.emplace_back(action->menu());
+        return found;
+    };
+    const QStringList first = fake->OpenMenu();
+    const std::vector<QPointer<QMenu>> old = submenus();
+    ASSERT_EQ(old.size(), 2u) << first.join("|").toStdString();  // Select Profile, client software
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(fake->OpenMenu(), first);
+    for (const QPointer<QMenu>& menu : old) EXPECT_TRUE(menu.isNull());
+    EXPECT_EQ(tray.Menu()->findChildren<QMenu*>(Qt::FindDirectChildrenOnly).size(), 2);
 }

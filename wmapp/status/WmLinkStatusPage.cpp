@@ -110,9 +110,9 @@ void WmLinkStatusPage::BuildLayout() {
     connect(m_advanced, &QPushButton::clicked, this, [this] { OnAdvanced(); });
     buttons->addWidget(m_advanced);
     outer->addLayout(buttons);
-    // The radio row shows only while the radio is off.
+    // The radio label shows only while the radio is off; its value (a blank while the radio is
+    // on) stays in place.
     ShowControl(IDC_RADIO_LABEL, false);
-    ShowControl(IDC_RADIO_STATE, false);
 }
 
 bool WmLinkStatusPage::OnInitDialog() {
@@ -121,7 +121,7 @@ bool WmLinkStatusPage::OnInitDialog() {
         banner->setPixmap(QPixmap::fromImage(ResourceChain::Instance().LoadBitmapImage(IDB_BANNER)));
     LoadLogo();
     m_bar->setRange(0, 100);
-    RefreshPage();
+    RequestRefresh();
     return true;
 }
 
@@ -151,8 +151,6 @@ void WmLinkStatusPage::ShowView() {
     SetControlText(IDC_ENCRYPTION, v.encryption);
     EnableControl(IDC_ADVANCED, v.advancedEnabled);
     ShowControl(IDC_RADIO_LABEL, v.radioLabelVisible);
-    // While the radio is on its value is a blank; the row folds away with the label.
-    ShowControl(IDC_RADIO_STATE, v.radioLabelVisible);
     m_bar->setValue(v.barPosition);
     if (v.barColour != WmLinkStatusModel::DEFAULT_COLOUR) {
         QPalette palette = m_bar->palette();

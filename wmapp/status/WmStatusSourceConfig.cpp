@@ -11,9 +11,9 @@
 #include "zelcore/WcUtility.h"
 #include "zelgui/monitor/WgAdapterMonitor.h"
 
-// The getters ask the client objects directly rather than through the context's wrappers: they
-// run on every timer tick and every menu opening, where a failure is an ordinary answer and
-// must not fill the trace.
+// The adapter's values come through the context's wrappers, so every failed client call leaves
+// its "Failed ..." line in the trace (written only when tracing is on). Questions without a
+// wrapper ask the client objects directly.
 
 WgAdapterMonitor* WmStatusSourceConfig::Monitor() { return WmAppConfig::Monitor(); }
 
@@ -41,39 +41,36 @@ DWORD WmStatusSourceConfig::GetInstallOption(int index) {
 }
 
 bool WmStatusSourceConfig::GetAdapterName(std::string& name) {
-    WcAdapter* adapter = WmAppConfig::Adapter();
-    return adapter && adapter->GetName(&name) == WC_STATUS_SUCCESS;
+    WmAppConfig* config = WmAppConfig::Instance();
+    return config && config->GetName(WmAppConfig::Adapter(), name);
 }
 
 bool WmStatusSourceConfig::GetIPAddress(std::string& address) {
-    WcAdapter* adapter = WmAppConfig::Adapter();
-    WuIp6Address ip;
-    if (!adapter || adapter->GetIPAddress(&ip) != WC_STATUS_SUCCESS) return false;
-    address = ip.ToString();
-    return true;
+    WmAppConfig* config = WmAppConfig::Instance();
+    return config && config->GetIPAddress(WmAppConfig::Adapter(), address);
 }
 
 bool WmStatusSourceConfig::GetSSID(std::string& ssid) {
-    WcAdapterDriver* driver = WmAppConfig::AdapterDriver();
-    return driver && driver->GetSSID(&ssid) == WC_STATUS_SUCCESS;
+    WmAppConfig* config = WmAppConfig::Instance();
+    return config && config->GetSSID(WmAppConfig::Adapter(), ssid);
 }
 
 bool WmStatusSourceConfig::GetRadioState(int32_t& state) {
-    WcAdapterDriver* driver = WmAppConfig::AdapterDriver();
+    WmAppConfig* config = WmAppConfig::Instance();
     uint32_t value = 0;
-    if (!driver || driver->GetRadioState(&value) != WC_STATUS_SUCCESS) return false;
+    if (!config || !config->GetRadioState(WmAppConfig::Adapter(), value)) return false;
     state = static_cast<int32_t>(value);
     return true;
 }
 
 bool WmStatusSourceConfig::GetAdapterState(uint32_t& state) {
-    WcAdapter* adapter = WmAppConfig::Adapter();
-    return adapter && adapter->GetState(&state) == WC_STATUS_SUCCESS;
+    WmAppConfig* config = WmAppConfig::Instance();
+    return config && config->GetState(WmAppConfig::Adapter(), state);
 }
 
 bool WmStatusSourceConfig::SignalStrength(long rssi, uint32_t& level) {
-    WcAdapterDriver* driver = WmAppConfig::AdapterDriver();
-    return driver && driver->SignalStrength(static_cast<int32_t>(rssi), &level) == WC_STATUS_SUCCESS;
+    WmAppConfig* config = WmAppConfig::Instance();
+    return config && config->SignalStrength(WmAppConfig::Adapter(), static_cast<int32_t>(rssi), level);
 }
 
 bool WmStatusSourceConfig::GetSecurityCaps(uint32_t& caps) {
@@ -96,19 +93,23 @@ bool WmStatusSourceConfig::HasVelaMode(uint32_t caps) {
 }
 
 bool WmStatusSourceConfig::GetOemFeatures(uint32_t& features) {
-    WcAdapterDriver* driver = WmAppConfig::AdapterDriver();
-    return driver && driver->GetOemFeatures(&features) == WC_STATUS_SUCCESS;
+    // The context counts a zero answer as none.
+    WmAppConfig* config = WmAppConfig::Instance();
+    features = config ? config->GetOemFeatures(WmAppConfig::Adapter()) : 0;
+    return features != 0;
 }
 
 bool WmStatusSourceConfig::GetActiveProfileName(std::string& name) {
     name.clear();
-    WcAdapterConfig* config = WmAppConfig::AdapterConfig();
-    return config && config->GetActiveProfileName(&name) == WC_STATUS_SUCCESS;
+    WmAppConfig* config = WmAppConfig::Instance();
+    return config && config->GetActiveProfileName(WmAppConfig::Adapter(), name);
 }
 
 bool WmStatusSourceConfig::GetActiveProfileData(WcProfileData& data) {
-    std::string name;
-    return GetActiveProfileName(name) && !name.empty() && GetProfileDataByName(name, data);
+    WmAppConfig* config = WmAppConfig::Instance();
+    WcProfile* profile = nullptr;
+    if (!config || !config->GetActiveProfile(WmAppConfig::Adapter(), &profile) || !profile) return false;
+    return profile->GetData(&data) == WC_STATUS_SUCCESS;
 }
 
 bool WmStatusSourceConfig::GetProfileDataByName(const std::string& name, WcProfileData& data) {
@@ -131,8 +132,8 @@ bool WmStatusSourceConfig::IsProfileDisabled(const std::string& name, bool& disa
 }
 
 bool WmStatusSourceConfig::IsAPSActive(uint32_t& active) {
-    WcAdapterConfig* config = WmAppConfig::AdapterConfig();
-    return config && config->IsAPSActive(&active) == WC_STATUS_SUCCESS;
+    WmAppConfig* config = WmAppConfig::Instance();
+    return config && config->IsAPSActive(WmAppConfig::Adapter(), active);
 }
 
 bool WmStatusSourceConfig::GetAutoProfileCount(uint32_t& count) {

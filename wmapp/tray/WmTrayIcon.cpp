@@ -1,7 +1,10 @@
 #include "wmapp/tray/WmTrayIcon.h"
 
 #include <QAction>
+#include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QMenu>
+#include <QStyleHints>
 
 #include <algorithm>
 
@@ -55,7 +58,7 @@ WmTrayIcon::WmTrayIcon(WmStatusSource* source, WmTrayPreferences* preferences, s
     QObject::connect(m_menu.get(), &QMenu::aboutToShow, m_menu.get(), [this] { OnMenuAboutToShow(); });
     QObject::connect(m_menu.get(), &QMenu::triggered, m_menu.get(), [this](QAction* action) {
         const unsigned id = ResourceMenuBuilder::CommandId(action);
-        if (id != 0 && m_onCommand) m_onCommand(id);
+        if (id != 0) OnMenuCommand(id);
     });
 }
 
@@ -118,10 +121,11 @@ unsigned WmTrayIcon::ChoosePicture(const WmTrayPictureInput& in) {
 }
 
 unsigned WmTrayIcon::UpdateTrayIcon(bool trayEnabled) {
-    WgAdapterMonitor* monitor = m_source ? m_source->Monitor() : nullptr;
+    // Switching the tray off takes down an icon already shown, without asking the monitor, so it
+    // works even while a collection cycle holds the library.
+    WgAdapterMonitor* monitor = trayEnabled && m_source ? m_source->Monitor() : nullptr;
     long signal = 0;
     const bool answers = monitor && monitor->GetRSSI(&signal) == WG_SUCCESS;
-    // Switching the tray off takes down an icon already shown.
     if (!trayEnabled) m_displayed = false;
     else if (!m_displayed && answers) m_displayed = true;
 
@@ -223,18 +227,45 @@ void WmTrayIcon::OnDoubleClick() {
     if (command != 0 && m_onCommand) m_onCommand(command);
 }
 
+void WmTrayIcon::SetClickClock(std::function<int64_t()> clock, int intervalMs) {
+    m_clock = std::move(clock);
+    m_doubleClickMs = intervalMs;
+}
+
+bool WmTrayIcon::ModalDialogUp() const { return m_modalGuard && m_modalGuard(); }
+
 void WmTrayIcon::OnActivated(TrayIcon::Activation activation) {
-    if (activation == TrayIcon::Activation::DoubleClick) OnDoubleClick();
     // A right click opens the menu, filled as it is about to show.
+    if (activation != TrayIcon::Activation::Trigger && activation != TrayIcon::Activation::DoubleClick) return;
+    if (ModalDialogUp()) return;
+    static const QElapsedTimer started = [] {
+        QElapsedTimer timer;
+        timer.start();
+        return timer;
+    }();
+    const int64_t now = m_clock ? m_clock() : started.elapsed();
+    int interval = m_doubleClickMs;
+    if (interval < 0) interval = qGuiApp ? qGuiApp->styleHints()->mouseDoubleClickInterval() : 400;
+    if (m_clickRule.Accept(activation, now, interval)) OnDoubleClick();
+}
+
+void WmTrayIcon::OnMenuCommand(unsigned id) {
+    // A menu shown before a modal dialog came up (a panel may keep it) runs nothing under it.
+    if (ModalDialogUp()) return;
+    if (m_onCommand) m_onCommand(id);
 }
 
 void WmTrayIcon::OnMenuAboutToShow() {
+    if (ModalDialogUp()) {
+        WmTrayMenu::Fill(m_menu.get(), {});
+        return;
+    }
     if (m_buildMenu) {
         m_buildMenu(m_menu.get());
         return;
     }
     ResourceMenu resource;
-    m_menu->clear();
+    WmTrayMenu::Fill(m_menu.get(), {});
     if (ResourceChain::Instance().LoadMenu(m_menuId, resource))
         if (const ResourceMenuItem* popup = resource.Popup(0)) ResourceMenuBuilder::Fill(m_menu.get(), popup->items);
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The program's icon in the notification area: its picture follows the link (radio off, not
 // associated, four signal bands, authenticating; a blue set for extended range and a green one
-// for the double-rate mode), its tooltip sums up the connection, a double click runs the default
-// action and a right click offers the tray menu.
+// for the double-rate mode), its tooltip sums up the connection, a click runs the default action
+// and a right click offers the tray menu.
 #include <QString>
 
 #include <cstdint>
@@ -11,6 +11,7 @@
 
 #include "platform/RegistryTypes.h"
 #include "platform/TrayIcon.h"
+#include "wmapp/tray/WmTrayClickRule.h"
 
 class QMenu;
 class WmStatusSource;
@@ -74,6 +75,12 @@ public:
     void SetCommandHandler(std::function<void(unsigned)> handler) { m_onCommand = std::move(handler); }
     // Fills the tray menu each time it opens (the main window shapes it).
     void SetMenuBuilder(std::function<void(QMenu*)> builder) { m_buildMenu = std::move(builder); }
+    // While a modal dialog of the tray is up, clicks, the menu and its commands only bring that
+    // dialog forward: the handler does so and answers true, or answers false when none is up.
+    void SetModalGuard(std::function<bool()> bringForward) { m_modalGuard = std::move(bringForward); }
+    // The monotonic clock (milliseconds) and double-click interval the click rule is fed with;
+    // empty: the system's.
+    void SetClickClock(std::function<int64_t()> clock, int intervalMs = -1);
 
     // With an icon: show it (or change the shown one); without: remove the shown icon.
     void SetIcon(const QIcon* icon, const QString& tooltip);
@@ -95,7 +102,7 @@ public:
     static QString WirelessModeSuffix(const QString& mode);
     WmTrayTooltipInput GatherTooltip() const;
 
-    // Runs the default action, as a double click does.
+    // Runs the default action, as a click does.
     void OnDoubleClick();
 
     bool IsDisplayed() const { return m_displayed; }
@@ -106,6 +113,8 @@ public:
 private:
     void OnActivated(TrayIcon::Activation activation);
     void OnMenuAboutToShow();
+    void OnMenuCommand(unsigned id);
+    bool ModalDialogUp() const;
 
     WmStatusSource* m_source;
     WmTrayPreferences* m_preferences;
@@ -118,4 +127,8 @@ private:
     unsigned m_lastPicture = static_cast<unsigned>(-1);
     std::function<void(unsigned)> m_onCommand;
     std::function<void(QMenu*)> m_buildMenu;
+    std::function<bool()> m_modalGuard;
+    std::function<int64_t()> m_clock;
+    int m_doubleClickMs = -1;
+    WmTrayClickRule m_clickRule;
 };

@@ -176,7 +176,13 @@ void WmTrayMenu::TidySeparators(std::vector<WmMenuEntry>& entries) {
 
 void WmTrayMenu::Fill(QMenu* menu, const std::vector<WmMenuEntry>& entries) {
     if (!menu) return;
+    // Submenus belong to the menu they were added to and clear() only drops their actions: the
+    // ones of the last filling go with it, or every opening would leave two more behind.
+    std::vector<QMenu*> submenus;
+    for (QAction* action : menu->actions())
+        if (QMenu* sub = action->menu(); sub && sub->parent() == menu) submenus.push_back(sub);
     menu->clear();
+    for (QMenu* sub : submenus) delete sub;
     for (const WmMenuEntry& e : entries) {
         switch (e.kind) {
         case WmMenuEntry::Kind::Separator: menu->addSeparator(); break;

@@ -37,7 +37,8 @@ public:
     static bool ProfileForCommand(const std::vector<std::string>& profileNames, unsigned commandId, std::string& name);
     // The command a double click runs: Show Connection Status, else Open, else 0.
     static unsigned DefaultCommand(const WmTrayPreferences& preferences, DWORD vendor);
-    // Empties menu and fills it with the entries; command actions carry their command id.
+    // Empties menu (freeing the submenus an earlier filling made) and fills it with the entries;
+    // command actions carry their command id.
     static void Fill(QMenu* menu, const std::vector<WmMenuEntry>& entries);
     // Everything at once, as the main window does when the tray menu opens. False when menu 149
     // cannot be found.

@@ -1,6 +1,7 @@
 #include "wmapp/window/WmAppPropPage.h"
 
 #include "platform/ResourceChain.h"
+#include "wmapp/window/WmMonitorGate.h"
 
 WmAppPropPage::WmAppPropPage(unsigned captionStringId, QWidget* parent)
     : QWidget(parent), WmDialogBase(this), m_captionStringId(captionStringId) {
@@ -22,3 +23,8 @@ bool WmAppPropPage::OnSetActive() {
 }
 
 bool WmAppPropPage::OnInitDialog() { return true; }
+
+void WmAppPropPage::RequestRefresh() {
+    if (m_gate) m_gate->RunOrDefer(this, [this] { RefreshPage(); });
+    else RefreshPage();
+}

@@ -6,6 +6,8 @@
 #include "platform/WindowMessage.h"
 #include "wmapp/window/WmDialogBase.h"
 
+class WmMonitorGate;
+
 class WmAppPropPage : public QWidget, public WmDialogBase {
     Q_OBJECT
 public:
@@ -20,6 +22,11 @@ public:
     // The window that is told when this page becomes active; null tells nobody.
     void SetNotifyTarget(WindowMessageTarget* target) { m_target = target; }
     WindowMessageTarget* NotifyTarget() const { return m_target; }
+    // The window's gate that the page's own refreshes pass (null: they run at once).
+    void SetMonitorGate(WmMonitorGate* gate) { m_gate = gate; }
+
+    // Redraws the page now when the monitor can be read at once, else at the window's next tick.
+    void RequestRefresh();
 
     // Runs OnInitDialog once, the first time the page is needed.
     bool EnsureInitialized();
@@ -38,5 +45,6 @@ protected:
 private:
     unsigned m_captionStringId;
     WindowMessageTarget* m_target = nullptr;
+    WmMonitorGate* m_gate = nullptr;
     bool m_initialized = false;
 };

@@ -26,7 +26,6 @@
 #include "zelcore/WcProfile.h"
 #include "zelcore/WcProfileManager.h"
 #include "zelgui/monitor/WgAdapterMonitor.h"
-#include "zelgui/monitor/WgLibraryLock.h"
 #include "zelgui/services/WgSettings.h"
 
 #include <QCloseEvent>
@@ -53,6 +52,10 @@ constexpr int OPTION_ENABLE_PROFILE_MANAGEMENT = 5;
 constexpr int OPTION_DISABLE_ON_LAN = 13;
 
 WgAdapterMonitor* MonitorOf(WmStatusSource* source) { return source ? source->Monitor() : nullptr; }
+
+// Kinds of deferred work (their addresses tell them apart).
+constexpr char kUpdatePageWork = 0;
+constexpr char kTrayIconWork = 0;
 
 }  // namespace
 
@@ -101,6 +104,7 @@ WmAppPropSheet::WmAppPropSheet(const QString& caption, Parts parts, QWidget* par
     m_trayPreferencesDlg = new WmTrayPreferencesDlg(m_trayPreferences.get(), this);
     m_trayIcon = std::make_unique<WmTrayIcon>(m_sourceUsed, m_trayPreferences.get(), std::move(parts.trayIcon));
     m_trayIcon->SetCommandHandler([this](unsigned id) { OnCommand(id); });
+    m_trayIcon->SetModalGuard([this] { return BringPreferencesForward(); });
     m_trayIcon->SetMenuBuilder([this](QMenu* menu) {
         WmTrayMenu::BuildMenu(menu, *m_sourceUsed, *m_trayPreferences, m_trayEnabled, m_radioToggleBusy,
                               &m_profileNames);
@@ -133,6 +137,7 @@ WmAppPropSheet::~WmAppPropSheet() {
 
 void WmAppPropSheet::AddPage(WmAppPropPage* page) {
     page->SetNotifyTarget(this);
+    page->SetMonitorGate(&m_monitorGate);
     m_tabs->addTab(page, page->Caption());
 }
 
@@ -350,7 +355,8 @@ void WmAppPropSheet::OnUpdatePage(uintptr_t wParam) {
         m_startupCheckDone = false;
         m_startupCheckTicks = 0;
     }
-    WatchZeroConfig();
+    // Refreshing the page reads the monitor: with the library busy it waits for the next tick.
+    m_monitorGate.RunOrDefer(&kUpdatePageWork, [this] { WatchZeroConfig(); });
 }
 
 void WmAppPropSheet::OnProfilesChanged() {
@@ -413,11 +419,13 @@ void WmAppPropSheet::timerEvent(QTimerEvent* event) {
 // Nothing here may wait for the monitor's thread or sleep: the window must stay responsive. The
 // monitor's getters share the GUI library's lock with its collection cycle, so the steps that
 // read the monitor run only when that lock is free at once; a busy or stuck cycle just moves
-// them to the next tick. The title comes from the client library and never waits for the lock.
+// them to the next tick, together with the work other handlers put off for the same reason.
+// The title comes from the client library and never waits for the lock.
 void WmAppPropSheet::OnTimer(unsigned timerId) {
     if (timerId != TIMER_ID) return;
-    std::unique_lock<std::recursive_mutex> library(WgLibraryLock(), std::try_to_lock);
+    std::unique_lock<std::recursive_mutex> library = WmMonitorGate::TryLock();
     const bool monitorFree = library.owns_lock();
+    if (monitorFree) m_monitorGate.RunDeferred();
     if (m_sourceUsed->HasAdapterConfig()) {
         std::string name;
         m_activeProfile = m_sourceUsed->GetActiveProfileName(name) ? name : std::string();
@@ -506,8 +514,10 @@ bool WmAppPropSheet::OnCommand(unsigned id) {
 
 void WmAppPropSheet::ToggleTrayIcon() {
     m_trayEnabled = !m_trayEnabled;
-    // Switching off takes the icon already shown down at once.
-    m_trayIcon->UpdateTrayIcon(m_trayEnabled);
+    // Switching off takes the icon already shown down at once; switching on reads the monitor,
+    // so with the library busy the icon comes with the next tick.
+    if (!m_trayEnabled) m_trayIcon->UpdateTrayIcon(false);
+    else m_monitorGate.RunOrDefer(&kTrayIconWork, [this] { m_trayIcon->UpdateTrayIcon(m_trayEnabled); });
     WgSettings::SetMachineDword(WgSettings::Machine::ShowTray.name, m_trayEnabled ? 1 : 0);
 }
 
@@ -565,12 +575,15 @@ void WmAppPropSheet::SelectProfile(unsigned commandId) {
 }
 
 void WmAppPropSheet::ShowPreferences() {
-    if (m_trayPreferencesDlg->isVisible()) {
-        m_trayPreferencesDlg->raise();
-        m_trayPreferencesDlg->activateWindow();
-        return;
-    }
+    if (BringPreferencesForward()) return;
     m_trayPreferencesDlg->exec();
+}
+
+bool WmAppPropSheet::BringPreferencesForward() {
+    if (!m_trayPreferencesDlg || !m_trayPreferencesDlg->isVisible()) return false;
+    m_trayPreferencesDlg->raise();
+    m_trayPreferencesDlg->activateWindow();
+    return true;
 }
 
 void WmAppPropSheet::OnSaveHistory() { WmStandIns::SaveHistory(this, m_historyPage->History()); }

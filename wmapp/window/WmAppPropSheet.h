@@ -8,6 +8,7 @@
 #include "platform/PowerEvents.h"
 #include "platform/TrayIcon.h"
 #include "platform/WindowMessage.h"
+#include "wmapp/window/WmMonitorGate.h"
 #include "wmapp/window/WmTitle.h"
 
 #include <QDialog>
@@ -119,6 +120,10 @@ public:
     void OnSuspend();
     void OnResume();
 
+    // Work that reads the monitor and waits for a tick that finds the library free.
+    const WmMonitorGate& MonitorGate() const { return m_monitorGate; }
+    WmTrayPreferencesDlg* TrayPreferencesDialog() const { return m_trayPreferencesDlg; }
+
     // The names behind the tray's Select Profile items, in their order.
     const std::vector<std::string>& TrayProfileNames() const { return m_profileNames; }
 
@@ -151,6 +156,8 @@ private:
     void ToggleAutoProfileSelection();
     void SelectProfile(unsigned commandId);
     void ShowPreferences();
+    // Brings the tray Preferences dialog forward when it is open; false when it is not.
+    bool BringPreferencesForward();
     void OnSaveHistory();
     void WriteFirstPaint();
 
@@ -185,4 +192,5 @@ private:
     bool m_radioToggleBusy = false;
     unsigned m_vendor = 0;
     WmTitle m_title;
+    WmMonitorGate m_monitorGate;
 };
