@@ -622,6 +622,35 @@ TEST_F(MainWindowTest, WindowNeverWaitsForTheLibraryAndCatchesUpOnceItIsFree) {
     EXPECT_EQ(page->ControlText(WmLinkStatusPage::IDC_RADIO_STATE), "Software Disabled");
 }
 
+TEST_F(MainWindowTest, ProfileStoreChangeWaitsForTheLibraryWithoutHoldingTheWindow) {
+    OpenContext();
+    MakeSheet(true, false);
+    ASSERT_TRUE(WaitForMonitor());
+    auto count = [&](const std::string& what) {
+        const std::string trace = Trace();
+        size_t n = 0;
+        for (size_t at = trace.find(what); at != std::string::npos; at = trace.find(what, at + 1)) ++n;
+        return n;
+    };
+    LibraryHolder holder;
+    // A stored profile changes the store; re-selecting the adapter needs the library, which is
+    // held: the window goes on handling events meanwhile and the re-selection waits its turn.
+    ASSERT_TRUE(ConnectHome());
+    ASSERT_TRUE(SpinUntil([&] { return count("WC_APS_STATUS_PROFILE_STORE_CHANGED") > 0; }));
+    const size_t handledBefore = count("WmAppPropSheet::OnProfilesChanged()");
+    bool ticked = false;
+    QTimer::singleShot(300, [&] { ticked = true; });
+    ASSERT_TRUE(SpinUntil([&] { return ticked; }));
+    EXPECT_EQ(count("WmAppPropSheet::OnProfilesChanged()"), handledBefore);
+    holder.Release();
+    EXPECT_FALSE(holder.GaveUp());  // the lock came back while still held: nothing waited for it
+    // Once the library is free the re-selection runs and the window hears of the change.
+    EXPECT_TRUE(SpinUntil([&] {
+        const size_t changes = count("WC_APS_STATUS_PROFILE_STORE_CHANGED");
+        return count("WmAppPropSheet::OnProfilesChanged()") == changes;
+    }));
+}
+
 TEST_F(MainWindowTest, UpdateRequestRefreshesThePageEvenWhileHiddenWhenTheLibraryIsFree) {
     OpenContext();
     MakeSheet(true, false);

@@ -4,6 +4,7 @@
 #include "platform/ZelvoPaths.h"
 #include "wmapp/app/WmEventNames.h"
 #include "wmapp/app/WmTrace.h"
+#include "wmapp/window/WmMonitorGate.h"
 #include "zelcore/WcAdapterConfig.h"
 #include "zelcore/WcAdapterDriver.h"
 #include "zelcore/WcConfigManager.h"
@@ -18,6 +19,7 @@
 
 #include <QCoreApplication>
 #include <QThread>
+#include <QTimer>
 
 #include <mutex>
 
@@ -654,7 +656,15 @@ uint32_t WmAppConfig::OnAdapterEvent(uint32_t flags, WcAdapter*) {
     return 0;
 }
 
+bool WmAppConfig::PutOffWhileLibraryBusy(std::function<void()> step) {
+    if (WmMonitorGate::TryLock().owns_lock()) return false;
+    constexpr int kRetryMs = 100;
+    QTimer::singleShot(kRetryMs, m_ui.get(), std::move(step));
+    return true;
+}
+
 void WmAppConfig::HandleAdapterRemoved() {
+    if (PutOffWhileLibraryBusy([this] { HandleAdapterRemoved(); })) return;
     DropAdapter();
     ReleaseMonitor();
     Post(WM_UPDATE_PAGE, 0);
@@ -662,6 +672,7 @@ void WmAppConfig::HandleAdapterRemoved() {
 }
 
 void WmAppConfig::HandleAdapterInserted() {
+    if (PutOffWhileLibraryBusy([this] { HandleAdapterInserted(); })) return;
     std::string name;
     if (SelectAdapter() && Adapter()) {
         if (Adapter()->GetName(&name) != WC_STATUS_SUCCESS) name.clear();

@@ -151,6 +151,11 @@ private:
     void ReleaseMonitor();
     bool StartMonitor();
     void OnUiThread(std::function<void()> work);
+    // Re-selecting the adapter asks the GUI library for its monitor and may end the old one, which
+    // both wait for the library's lock; a collection stuck in a driver call holds it. The
+    // user-interface thread never waits for that: while the lock is taken, the step is put off
+    // and tried again shortly. True when it was put off.
+    bool PutOffWhileLibraryBusy(std::function<void()> step);
     void Post(unsigned message, uintptr_t wParam);
 
     std::string m_adminConfigPath;
