@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
         painter.setBrush(Qt::darkGreen);
         painter.drawEllipse(2, 2, 18, 18);
     }
-    QSystemTrayIcon tray(QIcon(picture));
+    QSystemTrayIcon tray{QIcon(picture)};
     tray.setToolTip(QStringLiteral("Reference: connected"));
     QMenu menu;
     QObject::connect(menu.addAction(QStringLiteral("Open")), &QAction::triggered, &window, [&window] {
