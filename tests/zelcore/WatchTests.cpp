@@ -1,5 +1,6 @@
-// The world file watch: every way a file comes to be written is seen, also when its folder is
-// made, removed or made again after the library started.
+// The library's thread: it sleeps while nothing is scheduled, and its world file watch sees every
+// way a file comes to be written, also when its folder is made, removed or made again after the
+// library started.
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
@@ -119,4 +120,22 @@ TEST_F(QuickWorldTest, WorldFileChangesAreSeenHoweverTheFileIsWritten) {
         w.write(backText);
         ASSERT_TRUE(managerSink.WaitForFlag(WC_NOTIFY_ADAPTER_INSERT)) << w.name;
     }
+}
+
+TEST_F(QuickWorldTest, ThreadSleepsOnAnIdleLinkWhileItsFiguresMoveOn) {
+    ASSERT_EQ(adapter->RegisterForEvents(&sink, WC_EVENT_ALL), WC_STATUS_SUCCESS);
+    WcProfile* p = MakeProfile("Home", [](WcProfileData& d) { Psk(d, "HomeNet", "correct horse battery"); });
+    ASSERT_EQ(config->SetActiveProfile(p, WC_ACTIVATE_NORMAL), WC_STATUS_SUCCESS);
+    ASSERT_TRUE(sink.WaitForEvent(WC_EVENT_CONNECTION_STATUS, WC_CONNECTION_STATUS_CONNECTED));
+    ASSERT_TRUE(SimControl::WaitForEvents(5000));
+
+    WcDriverStatisticData before{}, after{};
+    ASSERT_EQ(driver->GetStatistics(&before), WC_STATUS_SUCCESS);
+    const uint64_t wakeups = SimControl::ThreadWakeups();
+    // Idleness can only be seen over a while: a connected link has nothing scheduled.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(SimControl::ThreadWakeups(), wakeups);
+    ASSERT_EQ(driver->GetStatistics(&after), WC_STATUS_SUCCESS);
+    EXPECT_GT(after.txFramesOk, before.txFramesOk);  // worked out from the clock when read
+    EXPECT_GT(after.rxBeacons, before.rxBeacons);
 }

@@ -122,3 +122,5 @@ void SimControl::AdvanceClock(uint64_t ms) {
 }
 
 bool SimControl::WaitForEvents(uint32_t timeoutMs) { return SimEnvironment::Instance().WaitForEvents(timeoutMs); }
+
+uint64_t SimControl::ThreadWakeups() { return SimEnvironment::Instance().ThreadWakeups(); }

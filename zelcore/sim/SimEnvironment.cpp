@@ -37,6 +37,8 @@ constexpr uint64_t kWriteLimitMs = 500;
 constexpr uint64_t kWorldPollMs = 500;
 constexpr uint64_t kNoWakeupMs = 50;  // without a wake-up descriptor the thread must look by itself
 
+thread_local bool t_onLibraryThread = false;
+
 uint64_t RealMs() {
     using namespace std::chrono;
     return static_cast<uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
@@ -408,6 +410,10 @@ void SimEnvironment::Reset() {
 
 bool SimEnvironment::WaitForEvents(uint32_t timeoutMs) { return m_events.WaitIdle(timeoutMs); }
 
+void SimEnvironment::Wake() {
+    if (!t_onLibraryThread) m_wakeup.Signal();
+}
+
 uint64_t SimEnvironment::NextDueMs() {
     if (m_storeChanged) return 0;
     std::lock_guard lock(m_mutex);
@@ -417,6 +423,7 @@ uint64_t SimEnvironment::NextDueMs() {
 }
 
 void SimEnvironment::ThreadMain() {
+    t_onLibraryThread = true;
     SimWorldWatch watch;
     std::string watchedDir;
     uint64_t writingSinceMs = 0;  // real time of the first unsettled change; 0 for none
@@ -451,6 +458,7 @@ void SimEnvironment::ThreadMain() {
         pollfd fds[2] = {{m_wakeup.Fd(), POLLIN, 0}, {watch.Fd(), POLLIN, 0}};
         if (poll(fds, 2, timeout) <= 0) fds[0].revents = fds[1].revents = 0;
         if (m_stop) break;
+        ++m_threadWakeups;
         if (fds[0].revents & POLLIN) m_wakeup.Drain();
 
         const uint64_t now = RealMs();

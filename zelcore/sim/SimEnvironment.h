@@ -48,7 +48,10 @@ public:
     bool ReloadWorld();
     bool WaitForEvents(uint32_t timeoutMs);
     // Has the thread look at its schedule again: call after a change that may bring a step nearer.
-    void Wake() { m_wakeup.Signal(); }
+    // The thread itself does so before every sleep, so it never wakes itself.
+    void Wake();
+    // How often the thread has woken from its sleep, for tests of its idleness.
+    uint64_t ThreadWakeups() const { return m_threadWakeups; }
 
     SimSinkRegistry<WcAdapterManagerSink>& ManagerSinks() { return m_managerSinks; }
     SimAdapterManager& Manager() { return *m_manager; }
@@ -94,5 +97,6 @@ private:
 
     SimWakeup m_wakeup;
     std::atomic<bool> m_stop{false};
+    std::atomic<uint64_t> m_threadWakeups{0};
     std::thread m_thread;
 };
