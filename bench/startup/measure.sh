@@ -7,7 +7,8 @@
 #               ZELVO_BENCH_FIRST_PAINT)
 #   memory    - resident set (VmRSS) after MEASURE_SECONDS, window shown
 #   idle CPU  - started with -nogui (tray only), CPU time of all threads over MEASURE_SECONDS,
-#               with the wake-ups (context switches) per second that cost it
+#               with the wake-ups (context switches) per second that cost it; the same for the
+#               shown windows is printed for information
 # Targets: Zelvo within 2x the reference's start-up, 1.5x its memory and 2x its idle CPU.
 # The platform is Qt's offscreen plugin unless QT_QPA_PLATFORM says otherwise: it paints every
 # window into memory as a display would, and needs no display server. It has no notification
@@ -130,16 +131,20 @@ for which in programs:
     alive(which, shown[which])
     alive(which, tray[which])
 before = {which: (cpu_ns(tray[which].pid), switches(tray[which].pid)) for which in programs}
+beforeShown = {which: (cpu_ns(shown[which].pid), switches(shown[which].pid)) for which in programs}
 t0 = time.monotonic()
 time.sleep(seconds - 5)
 rss = {which: rss_kb(shown[which].pid) for which in programs}
 time.sleep(5)
 span = time.monotonic() - t0
-cpu, wakeups = {}, {}
+cpu, wakeups, cpuShown, wakeupsShown = {}, {}, {}, {}
 for which in programs:
     alive(which, tray[which])
+    alive(which, shown[which])
     cpu[which] = 100.0 * (cpu_ns(tray[which].pid) - before[which][0]) / 1e9 / span
     wakeups[which] = (switches(tray[which].pid) - before[which][1]) / span
+    cpuShown[which] = 100.0 * (cpu_ns(shown[which].pid) - beforeShown[which][0]) / 1e9 / span
+    wakeupsShown[which] = (switches(shown[which].pid) - beforeShown[which][1]) / span
 for process in [*shown.values(), *tray.values()]:
     stop(process)
 for which in programs:
@@ -147,6 +152,9 @@ for which in programs:
 for which in programs:
     print(f"{which:9} idle CPU in the tray over {span:.0f} s: {cpu[which]:.4f} % of one core, "
           f"{wakeups[which]:.1f} wake-ups/s")
+for which in programs:
+    print(f"{which:9} idle CPU with the window shown: {cpuShown[which]:.4f} % of one core, "
+          f"{wakeupsShown[which]:.1f} wake-ups/s")
 
 def ratio(name, ours, theirs, target):
     if theirs <= 0:
@@ -161,5 +169,7 @@ print("Zelvo / reference:")
 ok = ratio("resident memory, window shown", rss["Zelvo"], rss["reference"], 1.5)
 ok = ratio("idle CPU in the tray", cpu["Zelvo"], cpu["reference"], 2) and ok
 ok = ratio("start-up to first paint", median["Zelvo"], median["reference"], 2) and ok
+if cpuShown["reference"] > 0:
+    print(f"(idle CPU with the window shown: {cpuShown['Zelvo'] / cpuShown['reference']:.2f}x, no target)")
 sys.exit(0 if ok else 1)
 PY
