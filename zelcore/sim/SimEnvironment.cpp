@@ -56,6 +56,7 @@ int Sooner(int a, int b) {
     if (b < 0) return a;
     return std::min(a, b);
 }
+
 constexpr uint64_t kManualGraceMs = 5000;  // a profile chosen by hand is tried before the automatic list
 
 // Reads the profiles named, outside the library's lock; names not stored are left out.
