@@ -119,13 +119,15 @@ TEST_F(QuickWorldTest, UnregisteringWaitsForADeliveryInProgressAndEndsDeliveries
     });
     // Still inside the sink's call.
     EXPECT_TRUE(Deadline::HoldsFor([&] { return !unregistered; }, std::chrono::milliseconds(50)));
+    // Registered while the event thread is held, so the rest of the connection's events, however
+    // fast the steps run, reach this sink after the blocking one is gone.
+    ASSERT_EQ(adapter->RegisterForEvents(&sink, WC_EVENT_ALL), WC_STATUS_SUCCESS);
     blocking.release = true;
     other.join();
     EXPECT_TRUE(blocking.finished);
     const int callsAtUnregister = blocking.calls;
 
     // The connection goes on producing events; none reaches the unregistered sink.
-    ASSERT_EQ(adapter->RegisterForEvents(&sink, WC_EVENT_ALL), WC_STATUS_SUCCESS);
     ASSERT_TRUE(sink.WaitForEvent(WC_EVENT_CONNECTION_STATUS, WC_CONNECTION_STATUS_CONNECTED));
     EXPECT_EQ(blocking.calls, callsAtUnregister);
     EXPECT_EQ(adapter->UnregisterForEvents(&blocking), WC_STATUS_NOT_FOUND);

@@ -49,6 +49,7 @@ WcStatus SimAdapterConfig::SetAPSActive(uint32_t active) {
     }
     env.SaveSettings(m_adapter);
     env.NotifyManager(WC_NOTIFY_ADAPTER_CONFIG_CHANGE, &m_adapter);
+    env.Wake();  // the automatic list may be due now
     return WC_STATUS_SUCCESS;
 }
 
@@ -166,5 +167,6 @@ WcStatus SimAdapterConfig::SetAutoProfileList(WcProfile* const* profiles, uint32
     st.apsRetryAtMs = 0;
     env.SaveSettings(m_adapter);
     env.NotifyManager(WC_NOTIFY_ADAPTER_CONFIG_CHANGE, &m_adapter);
+    env.Wake();  // the automatic list may be due now
     return WC_STATUS_SUCCESS;
 }

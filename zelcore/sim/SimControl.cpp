@@ -118,6 +118,9 @@ bool SimControl::ReloadWorld() { return SimEnvironment::Instance().ReloadWorld()
 void SimControl::AdvanceClock(uint64_t ms) {
     SimClock::Advance(ms);
     SimEnvironment::Instance().Tick();
+    SimEnvironment::Instance().Wake();  // what falls due is nearer now
 }
 
 bool SimControl::WaitForEvents(uint32_t timeoutMs) { return SimEnvironment::Instance().WaitForEvents(timeoutMs); }
+
+uint64_t SimControl::ThreadWakeups() { return SimEnvironment::Instance().ThreadWakeups(); }

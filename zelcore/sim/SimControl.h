@@ -32,6 +32,8 @@ public:
     static void AdvanceClock(uint64_t ms);
     // Waits until every event queued so far has been delivered (or the timeout in ms passed).
     static bool WaitForEvents(uint32_t timeoutMs);
+    // How often the library's thread has woken since the process started.
+    static uint64_t ThreadWakeups();
 
     // Used by the library itself: counts a call and answers an injected failure, else 0.
     static WcStatus Enter(const char* op);

@@ -1,8 +1,11 @@
 #include "zelcore/sim/SimEnvironment.h"
 
+#include <poll.h>
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
+#include <climits>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -20,13 +23,40 @@
 #include "zelcore/sim/SimLogger.h"
 #include "zelcore/sim/SimPaths.h"
 #include "zelcore/sim/SimProfileManager.h"
+#include "zelcore/sim/SimSchedule.h"
 #include "zelcore/sim/SimUtility.h"
 #include "zelcore/sim/SimWorldParser.h"
+#include "zelcore/sim/SimWorldWatch.h"
 
 namespace {
 
-constexpr uint64_t kTickMs = 50;
-constexpr uint64_t kWorldCheckMs = 300;
+// A world file being written in place is read once its writer has been quiet this long, and at
+// the latest this long after the first sign of writing; without inotify it is looked at this often.
+constexpr uint64_t kWriteQuietMs = 150;
+constexpr uint64_t kWriteLimitMs = 500;
+constexpr uint64_t kWorldPollMs = 500;
+constexpr uint64_t kNoWakeupMs = 50;  // without a wake-up descriptor the thread must look by itself
+
+thread_local bool t_onLibraryThread = false;
+
+uint64_t RealMs() {
+    using namespace std::chrono;
+    return static_cast<uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+// Milliseconds from now until `due` (both on one clock), as a poll() timeout; -1 for never.
+int TimeoutUntil(uint64_t due, uint64_t now) {
+    if (due == SimSchedule::kNever) return -1;
+    if (due <= now) return 0;
+    return static_cast<int>(std::min<uint64_t>(due - now, INT_MAX));
+}
+
+int Sooner(int a, int b) {
+    if (a < 0) return b;
+    if (b < 0) return a;
+    return std::min(a, b);
+}
+
 constexpr uint64_t kManualGraceMs = 5000;  // a profile chosen by hand is tried before the automatic list
 
 // Reads the profiles named, outside the library's lock; names not stored are left out.
@@ -72,13 +102,6 @@ bool ReadWorldText(const std::string& path, std::string* text, std::string* erro
     return true;
 }
 
-bool WantsAutoWalk(const SimAdapterState& st, uint64_t now) {
-    using Phase = SimAdapterState::Phase;
-    if (!st.aps || st.autoList.empty() || !st.Usable() || st.apsWalking || now < st.apsRetryAtMs) return false;
-    return st.phase == Phase::Idle || st.phase == Phase::AuthFailed || st.phase == Phase::NoAddress ||
-           (st.phase == Phase::Associating && st.reportedMissing);
-}
-
 }  // namespace
 
 SimEnvironment& SimEnvironment::Instance() {
@@ -94,18 +117,15 @@ SimEnvironment::SimEnvironment() : m_manager(new SimAdapterManager()), m_utility
     if (SimProfileManager* store = SimProfileManager::Instance()) {
         store->SetChangeListener([this] {
             m_storeChanged = true;
-            m_wake.notify_one();
+            m_wakeup.Signal();
         });
     }
     m_thread = std::thread([this] { ThreadMain(); });
 }
 
 SimEnvironment::~SimEnvironment() {
-    {
-        std::lock_guard lock(m_threadMutex);
-        m_stop = true;
-    }
-    m_wake.notify_all();
+    m_stop = true;
+    m_wakeup.Signal();
     if (m_thread.joinable()) m_thread.join();
     if (SimProfileManager* store = SimProfileManager::Instance()) store->SetChangeListener(nullptr);
     std::lock_guard lock(m_mutex);
@@ -213,6 +233,7 @@ void SimEnvironment::ApplyWorldLocked(SimWorld world, bool notify) {
     }
     m_world.adapters.clear();
     for (SimAdapter* a : m_adapters) m_world.adapters.push_back(a->State().desc);
+    Wake();
 }
 
 void SimEnvironment::InsertLocked(const SimAdapterSpec& desc, bool notify) {
@@ -272,10 +293,13 @@ void SimEnvironment::SaveSettings(const SimAdapter& adapter) {
 
 void SimEnvironment::StepNow(SimAdapter* adapter) {
     SimAdapterState& st = adapter->State();
+    const uint64_t now = SimClock::NowMs();
+    SimDriverData::Accumulate(st, now);  // the time so far counts in the condition it was spent in
     const uint32_t oldState = st.state;
     std::vector<SimEvent> events;
-    SimConnection::Step(st, m_world, SimClock::NowMs(), events);
+    SimConnection::Step(st, m_world, now, events);
     Publish(adapter, events, oldState);
+    Wake();
 }
 
 void SimEnvironment::Activate(SimAdapter* adapter, const WcProfileData& profile, uint32_t mode) {
@@ -283,6 +307,7 @@ void SimEnvironment::Activate(SimAdapter* adapter, const WcProfileData& profile,
     SimAdapterState& st = adapter->State();
     if (st.removed) return;
     const uint64_t now = SimClock::NowMs();
+    SimDriverData::Accumulate(st, now);
     const uint32_t oldState = st.state;
     std::vector<SimEvent> events;
     st.apsWalking = false;
@@ -292,6 +317,7 @@ void SimEnvironment::Activate(SimAdapter* adapter, const WcProfileData& profile,
     SimConnection::Activate(st, m_world, profile, mode, now, events);
     SaveSettings(*adapter);
     Publish(adapter, events, oldState);
+    Wake();
 }
 
 void SimEnvironment::Tick() {
@@ -311,7 +337,7 @@ void SimEnvironment::Tick() {
             if (st.resolvePending && st.Usable()) {
                 a->AddRef();
                 requests.push_back({a, false, {st.activeProfile}});
-            } else if (WantsAutoWalk(st, now)) {
+            } else if (SimSchedule::WantsAutoWalk(st, now)) {
                 a->AddRef();
                 requests.push_back({a, true, st.autoList});
             }
@@ -336,7 +362,7 @@ void SimEnvironment::Tick() {
         if (!requests[i].walk && st.resolvePending) {
             st.resolvePending = false;
             if (!records[i].empty()) SimConnection::Activate(st, m_world, records[i].front(), 0, now, events);
-        } else if (requests[i].walk && WantsAutoWalk(st, now)) {
+        } else if (requests[i].walk && SimSchedule::WantsAutoWalk(st, now)) {
             SimConnection::StartAutoWalk(st, m_world, std::move(records[i]), now, events);
         }
         Publish(a, events, oldState);
@@ -379,23 +405,80 @@ void SimEnvironment::Reset() {
         m_storeChanged = false;
         LoadInitialLocked();
     }
+    Wake();  // the data folder to watch may be another one now
     m_events.WaitIdle(5000);
 }
 
 bool SimEnvironment::WaitForEvents(uint32_t timeoutMs) { return m_events.WaitIdle(timeoutMs); }
 
+void SimEnvironment::Wake() {
+    if (!t_onLibraryThread) m_wakeup.Signal();
+}
+
+uint64_t SimEnvironment::NextDueMs() {
+    if (m_storeChanged) return 0;
+    std::lock_guard lock(m_mutex);
+    uint64_t due = SimSchedule::kNever;
+    for (SimAdapter* a : m_adapters) due = std::min(due, SimSchedule::NextDueMs(a->State()));
+    return due;
+}
+
 void SimEnvironment::ThreadMain() {
-    std::unique_lock lock(m_threadMutex);
+    t_onLibraryThread = true;
+    SimWorldWatch watch;
+    std::string watchedDir;
+    uint64_t writingSinceMs = 0;  // real time of the first unsettled change; 0 for none
+    uint64_t lookAtMs = 0;        // real time to read the world file; 0 for none
+    uint64_t lastLookMs = RealMs();
+    bool lastWaitWasZero = false;
     while (!m_stop) {
-        m_wake.wait_for(lock, std::chrono::milliseconds(kTickMs));
+        std::string dataDir;
+        {
+            std::lock_guard lock(m_mutex);
+            dataDir = m_dataDir;
+        }
+        if (dataDir != watchedDir) {
+            watchedDir = dataDir;
+            watch.Watch(dataDir, "world.json");
+            CheckWorldFile();  // whatever changed before the watch was in place
+        }
+
+        Tick();
+
+        // Sleep until the next step is due (simulated clock), the world file wants reading, or
+        // a wake-up; without a watch, until the next look at the file.
+        const uint64_t realNow = RealMs();
+        int timeout = TimeoutUntil(NextDueMs(), SimClock::NowMs());
+        if (lookAtMs) timeout = Sooner(timeout, TimeoutUntil(lookAtMs, realNow));
+        if (!watch.Watching()) timeout = Sooner(timeout, TimeoutUntil(lastLookMs + kWorldPollMs, realNow));
+        if (m_wakeup.Fd() < 0) timeout = Sooner(timeout, static_cast<int>(kNoWakeupMs));
+        // Something due at once twice in a row has had its step; do not spin if it stays due.
+        if (timeout == 0 && lastWaitWasZero) timeout = 1;
+        lastWaitWasZero = timeout == 0;
+
+        pollfd fds[2] = {{m_wakeup.Fd(), POLLIN, 0}, {watch.Fd(), POLLIN, 0}};
+        if (poll(fds, 2, timeout) <= 0) fds[0].revents = fds[1].revents = 0;
         if (m_stop) break;
-        lock.unlock();
-        const uint64_t now = SimClock::NowMs();
-        if (now - m_lastWorldCheckMs >= kWorldCheckMs) {
-            m_lastWorldCheckMs = now;
+        ++m_threadWakeups;
+        if (fds[0].revents & POLLIN) m_wakeup.Drain();
+
+        const uint64_t now = RealMs();
+        if (fds[1].revents & POLLIN) {
+            switch (watch.TakeChanges()) {
+            case SimWorldWatch::Change::None: break;
+            case SimWorldWatch::Change::Settled: lookAtMs = now; break;
+            case SimWorldWatch::Change::Writing:
+                if (!writingSinceMs) writingSinceMs = now;
+                lookAtMs = std::min(now + kWriteQuietMs, writingSinceMs + kWriteLimitMs);
+                break;
+            }
+        }
+        const bool pollDue = !watch.Watching() && now >= lastLookMs + kWorldPollMs;
+        if ((lookAtMs && now >= lookAtMs) || pollDue) {
+            lookAtMs = 0;
+            writingSinceMs = 0;
+            lastLookMs = now;
             CheckWorldFile();
         }
-        Tick();
-        lock.lock();
     }
 }

@@ -1,10 +1,10 @@
 #pragma once
 // The simulated adapter environment of the process: the world, the adapter objects, the
-// library's lock, its thread (world file watch, connection steps, traffic) and its event thread.
-// Every client root of the process leads here.
+// library's lock, its thread (world file watch, connection steps, automatic selection) and its
+// event thread. The thread sleeps until its next scheduled step, a caller's change or a change of
+// the world file. Every client root of the process leads here.
 #include <sys/types.h>
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -16,6 +16,7 @@
 #include "zelcore/sim/SimEvent.h"
 #include "zelcore/sim/SimEventQueue.h"
 #include "zelcore/sim/SimSinkRegistry.h"
+#include "zelcore/sim/SimWakeup.h"
 #include "zelcore/sim/SimWorld.h"
 
 class SimAdapter;
@@ -46,6 +47,11 @@ public:
     void Reset();
     bool ReloadWorld();
     bool WaitForEvents(uint32_t timeoutMs);
+    // Has the thread look at its schedule again: call after a change that may bring a step nearer.
+    // The thread itself does so before every sleep, so it never wakes itself.
+    void Wake();
+    // How often the thread has woken from its sleep, for tests of its idleness.
+    uint64_t ThreadWakeups() const { return m_threadWakeups; }
 
     SimSinkRegistry<WcAdapterManagerSink>& ManagerSinks() { return m_managerSinks; }
     SimAdapterManager& Manager() { return *m_manager; }
@@ -72,6 +78,7 @@ private:
     void InsertLocked(const SimAdapterSpec& desc, bool notify);
     void RemoveLocked(SimAdapter* adapter, bool notify);
     void CheckWorldFile();
+    uint64_t NextDueMs();
     void Log(const std::string& text);
     void ThreadMain();
 
@@ -81,7 +88,6 @@ private:
     uint32_t m_nextIndex = 0;
     std::string m_dataDir;
     FileStamp m_stamp;
-    uint64_t m_lastWorldCheckMs = 0;
     std::atomic<bool> m_storeChanged{false};
 
     SimSinkRegistry<WcAdapterManagerSink> m_managerSinks;
@@ -89,8 +95,8 @@ private:
     SimUtility* m_utility;
     SimEventQueue m_events;
 
-    std::mutex m_threadMutex;
-    std::condition_variable m_wake;
-    bool m_stop = false;
+    SimWakeup m_wakeup;
+    std::atomic<bool> m_stop{false};
+    std::atomic<uint64_t> m_threadWakeups{0};
     std::thread m_thread;
 };
