@@ -32,14 +32,22 @@ SimConfigManager* SimConfigManager::Instance() {
 SimConfigManager::SimConfigManager(SimProfileManager* store) : store_(store) {}
 
 uint32_t SimConfigManager::AddRef() {
-    std::lock_guard lock(mutex_);
-    return ++refs_;
+    uint32_t refs;
+    {
+        std::lock_guard lock(mutex_);
+        refs = ++refs_;
+    }
+    return SimControl::Answer("WcConfigManager::AddRef", refs);
 }
 
 uint32_t SimConfigManager::Release() {
-    std::lock_guard lock(mutex_);
-    if (refs_ > 1) --refs_;
-    return refs_;
+    uint32_t refs;
+    {
+        std::lock_guard lock(mutex_);
+        if (refs_ > 1) --refs_;
+        refs = refs_;
+    }
+    return SimControl::Answer("WcConfigManager::Release", refs);
 }
 
 std::string SimConfigManager::SettingsPath() const { return store_->DataDir() + "/" + kSettingsFile; }

@@ -65,13 +65,13 @@ SimProfileManager::SimProfileManager(std::string dataDir) : fixedDir_(std::move(
 
 SimProfileManager::~SimProfileManager() = default;
 
-uint32_t SimProfileManager::AddRef() { return ++refs_; }
+uint32_t SimProfileManager::AddRef() { return SimControl::Answer("WcProfileManager::AddRef", ++refs_); }
 
 uint32_t SimProfileManager::Release() {
     uint32_t now = refs_.load();
     while (now > 1 && !refs_.compare_exchange_weak(now, now - 1)) {
     }
-    return now > 1 ? now - 1 : 1;
+    return SimControl::Answer("WcProfileManager::Release", now > 1 ? now - 1 : 1);
 }
 
 WcProfileData SimProfileManager::Defaults() {
@@ -338,7 +338,8 @@ WcStatus SimProfileManager::MutateLocked(const Change& change, SimProfile* adopt
 
 WcStatus SimProfileManager::ReadyLocked() {
     FollowDataDirLocked();
-    if (!loaded_)
+    // An unreadable store is looked at again each time: another process may have set it aside.
+    if (!loaded_ || badFile_)
         if (const WcStatus s = LoadLocked(false, nullptr)) return s;
     return badFile_ ? WC_STATUS_STORAGE_ERROR_READ : WC_STATUS_SUCCESS;
 }
@@ -580,14 +581,24 @@ WcStatus SimProfileManager::StoreRecords(const std::vector<WcProfileData>& recor
         std::lock_guard lock(mutex_);
         status = MutateLocked(
             [&](std::vector<Entry>& entries, uint64_t& nextId) {
+                // Names ignoring letter case, so that a large file is not matched name by name.
+                const auto key = [](std::string name) {
+                    for (char& c : name)
+                        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+                    return name;
+                };
+                std::unordered_map<std::string, size_t> byName;
+                for (size_t i = 0; i < entries.size(); ++i) byName.emplace(key(entries[i].data.profileName), i);
                 for (const WcProfileData& r : records) {
-                    const auto it = std::find_if(entries.begin(), entries.end(), [&](const Entry& e) {
-                        return SimProfileText::SameName(e.data.profileName, r.profileName);
-                    });
                     uint64_t id = 0;
-                    if (it != entries.end()) it->data = r;
-                    else if (IssueId(nextId, &id)) entries.push_back(Entry{id, r});
-                    else return WC_STATUS_STORAGE_ERROR;
+                    if (auto it = byName.find(key(r.profileName)); it != byName.end()) {
+                        entries[it->second].data = r;
+                    } else if (IssueId(nextId, &id)) {
+                        byName.emplace(key(r.profileName), entries.size());
+                        entries.push_back(Entry{id, r});
+                    } else {
+                        return WC_STATUS_STORAGE_ERROR;
+                    }
                 }
                 return WC_STATUS_SUCCESS;
             },

@@ -290,7 +290,7 @@ bool SimProfileText::Parse(std::string_view text, std::string_view magic, uint32
     if (fileVersion != version) return err = "unsupported version " + std::to_string(fileVersion), false;
 
     Block* block = nullptr;
-    std::unordered_set<std::string> topKeys, blockKeys;
+    std::unordered_set<std::string_view> topKeys, blockKeys;  // views into text
     bool ended = false;
     for (;;) {
         if (!nextLine(&line)) break;

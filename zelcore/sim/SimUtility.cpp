@@ -33,7 +33,7 @@ constexpr uint32_t kLastAdHocPosition = 14;  // "Auto", then channels 1..14
 
 }  // namespace
 
-uint32_t SimUtility::AddRef() { return SimControl::Answer("WcUtility::AddRef", (Retain()) != 0); }
+uint32_t SimUtility::AddRef() { return SimControl::Answer("WcUtility::AddRef", Retain()); }
 
 uint32_t SimUtility::Retain() { return ++m_refs; }
 
