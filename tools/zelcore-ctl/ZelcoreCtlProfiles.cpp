@@ -63,7 +63,8 @@ int ZelcoreCtlProfiles::List(Zelcore* root, std::ostream& out, std::ostream& err
     if (root->GetProfileManager(&store.object, 0) != WC_STATUS_SUCCESS || !store.object)
         return Refuse(err, "no profile store");
     WcProfile* profile = nullptr;
-    WcStatus s = store.object->GetFirstProfile(&profile);
+    WcStatus s = store.object->RefreshFromStorage(0);  // the newest stored state
+    if (s == WC_STATUS_SUCCESS) s = store.object->GetFirstProfile(&profile);
     for (; s == WC_STATUS_SUCCESS && profile; s = store.object->GetNextProfile(&profile)) {
         std::string name;
         if (profile->GetName(&name) == WC_STATUS_SUCCESS) out << name << "\n";
