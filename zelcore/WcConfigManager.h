@@ -26,8 +26,8 @@ public:
     // Reads and validates the whole administrator file, then stores its profiles (a stored
     // profile of the same name, ignoring case, takes the file's record; others are appended in
     // file order) and keeps its settings. WC_STATUS_NOT_FOUND when the file is absent,
-    // WC_STATUS_BAD_FILE when it is malformed (nothing changes), a storage status when the
-    // store cannot be written.
+    // WC_STATUS_BAD_FILE when it is malformed or a profile in it is past the record's limits
+    // (nothing changes), a storage status when the store cannot be written.
     virtual WcStatus ImportAdminConfig(const std::string& path) = 0;
     // Stores the profiles of the last imported file again (flags: 0); WC_STATUS_NOT_FOUND when
     // nothing was imported in this process.

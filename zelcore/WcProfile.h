@@ -11,10 +11,13 @@ class WcProfile {
 public:
     // Copies the stored record out.
     virtual WcStatus GetData(WcProfileData* data) = 0;
-    // Stores the record. WC_STATUS_INVALID_ARGUMENT for a record the store cannot hold (no name,
-    // a name longer than 32 characters, a name another profile has, ignoring case);
-    // WC_STATUS_STORAGE_ERROR when the store cannot be read or locked,
-    // WC_STATUS_STORAGE_ERROR_WRITE when it cannot be written. On failure the old record stays.
+    // Stores the record. WC_STATUS_INVALID_ARGUMENT for a record past the record's limits (no
+    // name, a name of blanks or longer than 32 characters, an SSID longer than 32 characters, a
+    // WEP key size other than 40, 104 or 128, an unusable WPA passphrase, a text longer than
+    // allowed, ...); WC_STATUS_PROFILE_EXISTS when another profile has the name, ignoring case;
+    // WC_STATUS_STORAGE_ERROR when the store cannot be read or locked or has no ids left,
+    // WC_STATUS_STORAGE_ERROR_WRITE when it cannot be written or would grow past its size
+    // limit. On failure the old record stays.
     virtual WcStatus SetData(const WcProfileData* data) = 0;
     virtual WcStatus GetName(std::string* name) = 0;
 

@@ -12,6 +12,9 @@ public:
     virtual uint32_t AddRef() = 0;
     virtual uint32_t Release() = 0;
 
+    // GetProfileCount, RefreshFromStorage, GetFirstProfile and GetProfileByName answer
+    // WC_STATUS_STORAGE_ERROR_READ while the stored profiles cannot be read, rather than an
+    // empty store; the unreadable store stays as it is until the next change sets it aside.
     virtual WcStatus GetProfileCount(uint32_t* count) = 0;
     // Picks up changes other processes made to the stored profiles (flags: 0). Profiles that are
     // still stored keep their objects.
@@ -35,7 +38,8 @@ public:
     virtual WcStatus ExportProfile(WcProfile* profile, const std::string& path, const std::string& comment) = 0;
     // Creates a stored profile from a profile file, appended at the end of the store.
     // WC_STATUS_PROFILE_EXISTS when a profile of that name is stored (nothing changes),
-    // WC_STATUS_BAD_FILE when the file is unreadable or malformed (nothing is created).
+    // WC_STATUS_BAD_FILE when the file is unreadable, malformed or holds a record past the
+    // record's limits (nothing is created).
     virtual WcStatus ImportProfile(WcProfile** profile, const std::string& path) = 0;
 
 protected:

@@ -25,7 +25,8 @@ public:
     virtual WcStatus GetProfileManager(WcProfileManager** manager, uint32_t reserved) = 0;
     virtual WcStatus GetConfigManager(WcConfigManager** manager, uint32_t reserved) = 0;
     virtual WcStatus GetUtility(WcUtility** utility, uint32_t reserved) = 0;
-    // Operating-system level: 5 the older system, 6 and up the newer ones, 7 with 64-bit registry views.
+    // Operating-system level: 5 the older system, 6 and up the newer ones, 7 with 64-bit registry
+    // views. The simulated library answers the world's level (6 unless the world says otherwise).
     virtual uint32_t GetOSVersion() = 0;
     virtual WcStatus GetVersionInfo(WcVersionInfo* info) = 0;
     virtual WcStatus GetLogger(WcLogger** logger) = 0;
@@ -36,7 +37,8 @@ protected:
     virtual ~Zelcore() = default;
 };
 
-// version: the lowest root version the caller accepts (0 or 0x20000 and up are taken as "2 or
-// later"). Returns null when the library cannot serve it.
+// version: the root version the caller needs, as a plain number (0, 1, 2) or with the major
+// number in the upper 16 bits (0x20000 for 2); 0 takes any. Returns null when that major number
+// is above WC_API_VERSION, which this library cannot serve.
 extern "C" Zelcore* WcLoadAPI2(uint32_t version, void* reserved);
 using WcLoadAPI2Fn = Zelcore* (*)(uint32_t, void*);

@@ -94,7 +94,7 @@ TEST_F(AdminConfig, MalformedFilesChangeNothing) {
         {"bad field", head + "profile\nprofileName = \"A\"\nnetworkType = x\nend profile\nend\n"},
         {"nameless profile", head + "profile\nssid[0] = \"x\"\nend profile\nend\n"},
         {"binary", head + std::string(8, '\0') + "end\n"},
-        {"oversized", head + std::string(1 << 20, '#') + "\nend\n"},
+        {"profile past a limit", head + profile + "profile\nprofileName = \"B\"\ntxKeyIndex = 9\nend profile\nend\n"},
     };
     SimProfileManager store;
     Store(store, "Mine");
@@ -106,6 +106,11 @@ TEST_F(AdminConfig, MalformedFilesChangeNothing) {
         EXPECT_EQ(Names(store), (std::vector<std::string>{"Mine"})) << c.what;
         EXPECT_EQ(config.IsConfigReady(0), WC_STATUS_NOT_FOUND) << c.what;
     }
+    // Larger than the store itself may grow (a sparse file: refused before it is read).
+    WriteAll(path, head + profile + "end\n");
+    std::filesystem::resize_file(path, SimProfileManager::kMaxStoreSize + 1);
+    EXPECT_EQ(config.ImportAdminConfig(path), WC_STATUS_BAD_FILE);
+    EXPECT_EQ(Names(store), (std::vector<std::string>{"Mine"}));
     EXPECT_EQ(config.ImportAdminConfig(root_ + "/absent.dat"), WC_STATUS_NOT_FOUND);
     // A file with settings only is a valid configuration.
     WriteAll(path, head + "allowAllUsersProfiles = 0\nend\n");

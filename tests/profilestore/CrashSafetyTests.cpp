@@ -16,12 +16,13 @@ WcProfileData Generation(uint64_t n) {
     d.profileName = "Loop";
     const std::string tag = std::to_string(n);
     d.ssid = {tag, tag, tag};
-    d.reserved044 = std::string(50000, static_cast<char>('a' + n % 26)) + tag;
-    d.leapTimeout = static_cast<uint32_t>(n);
+    // Some 50 KB, so that a write takes long enough to be cut off.
+    d.fastAuthorities.assign(200, std::string(240, static_cast<char>('a' + n % 26)) + tag);
+    d.reserved090 = static_cast<uint32_t>(n);
     return d;
 }
 
-bool Consistent(const WcProfileData& d) { return d == Generation(d.leapTimeout); }
+bool Consistent(const WcProfileData& d) { return d == Generation(d.reserved090); }
 
 [[noreturn]] void StoreForever(const std::string& dir, uint64_t first) {
     SimProfileManager store(dir);
@@ -73,9 +74,9 @@ TEST_F(CrashSafety, KilledWriterLeavesTheOldOrTheNewStore) {
         ++roundsWithData;
         WcProfileData d;
         ASSERT_EQ(loop->GetData(&d), WC_STATUS_SUCCESS);
-        EXPECT_TRUE(Consistent(d)) << "round " << round << " generation " << d.leapTimeout;
-        EXPECT_GE(d.leapTimeout, lastSeen) << "round " << round;  // never older than a finished store
-        lastSeen = d.leapTimeout;
+        EXPECT_TRUE(Consistent(d)) << "round " << round << " generation " << d.reserved090;
+        EXPECT_GE(d.reserved090, lastSeen) << "round " << round;  // never older than a finished store
+        lastSeen = d.reserved090;
         EXPECT_LE(count, 2u);
     }
     EXPECT_GT(roundsWithData, 0);

@@ -1,5 +1,6 @@
 #include "TestRoot.h"
 #include "zelcore/sim/SimProfileFile.h"
+#include "zelcore/sim/SimProfileText.h"
 
 namespace {
 
@@ -179,7 +180,7 @@ TEST_F(ProfileFile, MalformedFilesAreRefusedAndCreateNothing) {
         {"truncated in the middle", good.substr(0, good.size() / 2)},
         {"truncated before the end line", good.substr(0, good.size() - 4)},
         {"truncated inside a text", good.substr(0, good.find("two words") + 3)},
-        {"oversized", "ZELVO-PROFILE 1\n" + std::string((1 << 20), '#') + "\n" + body},
+        {"oversized", "ZELVO-PROFILE 1\n" + std::string(SimProfileText::kMaxFileSize, '#') + "\n" + body},
         {"newer version", "ZELVO-PROFILE 2\n" + body},
         {"other file kind", "ZELVO-ADMIN-CONFIG 1\n" + body},
         {"binary",

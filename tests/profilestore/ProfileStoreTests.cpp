@@ -8,6 +8,7 @@
 
 #include "TestRoot.h"
 #include "zelcore/sim/SimLogger.h"
+#include "zelcore/sim/SimProfileValidator.h"
 
 using ProfileStore = TestRoot;
 
@@ -206,7 +207,7 @@ TEST_F(ProfileStore, FailedWriteKeepsTheOldRecordInMemoryAndOnDisk) {
     WcProfile* p = Store(store, "Office");
     const std::string before = ReadAll(StoreFile());
     WcProfileData big = Named("Office");
-    big.reserved044 = std::string(200000, 'x');
+    big.fastAuthorities.assign(400, std::string(SimProfileValidator::kMaxAuthorityBytes, 'x'));
 
     // Writes beyond 64 KiB fail with EFBIG while the limit holds.
     rlimit old{};
@@ -224,7 +225,7 @@ TEST_F(ProfileStore, FailedWriteKeepsTheOldRecordInMemoryAndOnDisk) {
     ASSERT_EQ(p->GetData(&read), WC_STATUS_SUCCESS);
     EXPECT_EQ(read, Named("Office"));
     EXPECT_EQ(ReadAll(StoreFile()), before);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(DataDir()), {}), 2);  // store and lock
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(DataDir()), {}), 3);  // store, lock, ids
 
     // A store that cannot be reached at all.
     WriteAll(root_ + "/file", "x");
@@ -241,8 +242,7 @@ TEST_F(ProfileStore, MalformedStoreIsSetAsideNotOverwritten) {
     WriteAll(StoreFile(), garbage);
     SimProfileManager store;
     uint32_t count = 9;
-    ASSERT_EQ(store.GetProfileCount(&count), WC_STATUS_SUCCESS);
-    EXPECT_EQ(count, 0u);
+    EXPECT_EQ(store.GetProfileCount(&count), WC_STATUS_STORAGE_ERROR_READ);  // not an empty store
     EXPECT_EQ(ReadAll(StoreFile()), garbage);  // reading alone changes nothing
     Store(store, "Fresh");
     std::vector<std::string> aside;

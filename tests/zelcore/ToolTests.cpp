@@ -113,3 +113,15 @@ TEST_F(ToolTest, RunningLibraryFollowsTheTool) {
     ASSERT_EQ(Ctl({"adapter", "remove", "wlan0"}), 0);
     EXPECT_TRUE(managerSink.WaitForFlag(WC_NOTIFY_ADAPTER_REMOVED));
 }
+
+TEST_F(ToolTest, ProfileListReportsAnUnreadableStoreInsteadOfListingNothing) {
+    ASSERT_EQ(Ctl({"profile", "add", "Home", "HomeNet", "open"}), 0);
+    ASSERT_EQ(Ctl({"profile", "list"}), 0);
+    EXPECT_EQ(out.str(), "Home\n");
+    const std::string store = m_root + "/zelcore/profiles.dat";
+    std::ofstream(store, std::ios::app) << "garbage after the end\n";
+    EXPECT_EQ(Ctl({"profile", "list"}), 1);
+    EXPECT_EQ(out.str(), "");
+    EXPECT_NE(err.str().find("cannot be read"), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("text after the end"), std::string::npos) << err.str();
+}

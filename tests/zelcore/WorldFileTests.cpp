@@ -7,6 +7,7 @@
 TEST(WorldFileTest, WrittenWorldReadsBackUnchanged) {
     SimWorld world = SimDefaultWorld::Build();
     world.failures["GetStatistics"] = SimFailure{9, 2};
+    world.osLevel = 4;
     SimWorld back;
     std::string error;
     ASSERT_TRUE(SimWorldParser::Parse(SimWorldParser::Write(world), &back, &error)) << error;
@@ -67,6 +68,12 @@ TEST(WorldFileTest, RefusesMalformedWorldsNamingTheFault) {
          "accessPoints[0].ssid2: is not a known setting"},
         {R"({"failures": {"GetStatistics": "busy"}})", "failures.GetStatistics"},
         {R"({"failures": {"GetStatistics": {"count": 1}}})", "status: is missing"},
+        {R"({"failures": {"GetStatistic": 9}})", "failures.GetStatistic: is not an operation of the library"},
+        {R"({"failures": {"WcAdapter::GetStatistics": 9}})", "failures.WcAdapter::GetStatistics"},
+        {R"({"osLevel": 256})", "world.osLevel"},
+        {R"({"accessPoints": [{)" + ap + R"(, "channel": 1, "security": "wpa2-psk", "secret": ")" +
+             std::string(64, 'g') + R"("}]})",
+         "accessPoints[0].secret"},
         {R"({"accessPoints": [{"ssid": "A\u0000B", "bssid": "00-11-22-33-44-55", "channel": 1}]})", "zero byte"},
     };
     for (const auto& c : cases) {

@@ -8,6 +8,7 @@
 #include "zelcore/WcProfileData.h"
 #include "zelcore/WcProfileManager.h"
 #include "zelcore/Zelcore.h"
+#include "zelcore/sim/SimProfileManager.h"
 
 namespace {
 
@@ -62,13 +63,19 @@ int ZelcoreCtlProfiles::List(Zelcore* root, std::ostream& out, std::ostream& err
     if (root->GetProfileManager(&store.object, 0) != WC_STATUS_SUCCESS || !store.object)
         return Refuse(err, "no profile store");
     WcProfile* profile = nullptr;
-    for (WcStatus s = store.object->GetFirstProfile(&profile); s == WC_STATUS_SUCCESS && profile;
-         s = store.object->GetNextProfile(&profile)) {
+    WcStatus s = store.object->RefreshFromStorage(0);  // the newest stored state
+    if (s == WC_STATUS_SUCCESS) s = store.object->GetFirstProfile(&profile);
+    for (; s == WC_STATUS_SUCCESS && profile; s = store.object->GetNextProfile(&profile)) {
         std::string name;
         if (profile->GetName(&name) == WC_STATUS_SUCCESS) out << name << "\n";
         profile = nullptr;
     }
-    return 0;
+    if (s == WC_STATUS_SUCCESS || s == WC_STATUS_END_OF_LIST) return 0;
+    // An unreadable store must not look like an empty one.
+    std::string reason;
+    if (auto* sim = dynamic_cast<SimProfileManager*>(store.object)) reason = sim->LoadError();
+    if (reason.empty()) reason = "the profile store cannot be read";
+    return Refuse(err, reason + " (status " + std::to_string(s) + ")");
 }
 
 int ZelcoreCtlProfiles::Add(Zelcore* root, const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -80,8 +87,10 @@ int ZelcoreCtlProfiles::Add(Zelcore* root, const std::vector<std::string>& args,
     if (!psk && security != "open") return Refuse(err, "unknown security " + security + " (open or wpa2-psk)");
     if (args.size() != (psk ? 6u : 5u)) return 2;
     if (name.empty() || ssid.empty()) return Refuse(err, "the name and the network name must not be empty");
-    if (psk && (args[5].size() < 8 || args[5].size() > 63))
-        return Refuse(err, "a WPA2 passphrase has 8 to 63 characters");
+    const bool hexKey =
+        psk && args[5].size() == 64 && args[5].find_first_not_of("0123456789abcdefABCDEF") == std::string::npos;
+    if (psk && !hexKey && (args[5].size() < 8 || args[5].size() > 63))
+        return Refuse(err, "a WPA2 passphrase has 8 to 63 characters or 64 hexadecimal digits");
 
     Held<WcProfileManager> store;
     if (root->GetProfileManager(&store.object, 0) != WC_STATUS_SUCCESS || !store.object)
@@ -102,14 +111,15 @@ int ZelcoreCtlProfiles::Add(Zelcore* root, const std::vector<std::string>& args,
         d.wpaMode = 1;
         d.encryptionOn = 1;
         d.passphrase = args[5];
-        d.passphraseBits = static_cast<uint32_t>(d.passphrase.size() * 8);
+        d.passphraseBits = hexKey ? 256 : static_cast<uint32_t>(d.passphrase.size() * 8);
+        d.keyIsHex = hexKey ? 1 : 0;
     } else {
         d.securityType = WC_SECURITY_DISABLED;
         d.encryptionOn = 0;
     }
-    if (profile->SetData(&d) != WC_STATUS_SUCCESS) {
+    if (const WcStatus status = profile->SetData(&d); status != WC_STATUS_SUCCESS) {
         store.object->DeleteProfile(profile);
-        return Refuse(err, "the store refused the profile " + name);
+        return Refuse(err, "the store refused the profile " + name + " (status " + std::to_string(status) + ")");
     }
     out << "stored profile " << name << "\n";
     return 0;

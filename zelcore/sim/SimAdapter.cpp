@@ -12,9 +12,13 @@ SimAdapter::SimAdapter(const SimAdapterSpec& desc, uint32_t index) : m_config(*t
     m_state.lastTrafficMs = SimClock::NowMs();
 }
 
-uint32_t SimAdapter::AddRef() { return ++m_refs; }
+uint32_t SimAdapter::AddRef() { return SimControl::Answer("WcAdapter::AddRef", Retain()); }
 
-uint32_t SimAdapter::Release() {
+uint32_t SimAdapter::Release() { return SimControl::Answer("WcAdapter::Release", Unretain()); }
+
+uint32_t SimAdapter::Retain() { return ++m_refs; }
+
+uint32_t SimAdapter::Unretain() {
     const uint32_t left = --m_refs;
     if (left == 0) delete this;
     return left;

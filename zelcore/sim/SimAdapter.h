@@ -15,6 +15,9 @@ public:
 
     uint32_t AddRef() override;
     uint32_t Release() override;
+    // The library's own references (queued deliveries, the environment's list); not counted.
+    uint32_t Retain();
+    uint32_t Unretain();
     WcStatus GetName(std::string* name) override;
     WcStatus GetMacAddress(WuMacAddress* mac) override;
     WcStatus GetState(uint32_t* state) override;

@@ -69,7 +69,7 @@ WcStatus SimAdapterConfig::SetActiveProfile(WcProfile* profile, uint32_t mode) {
     if (!profile || mode > WC_ACTIVATE_REAUTHENTICATE) return WC_STATUS_INVALID_ARGUMENT;
     // The record is read before the library's lock is taken: the store has a lock of its own.
     WcProfileData data;
-    if (WcStatus status = profile->GetData(&data)) return status;
+    if (WcStatus status = SimProfileManager::ReadRecord(profile, &data)) return status;
     if (data.profileName.empty()) return WC_STATUS_INVALID_ARGUMENT;
     {
         std::lock_guard lock(SimEnvironment::Instance().Mutex());
@@ -82,10 +82,8 @@ WcStatus SimAdapterConfig::SetActiveProfile(WcProfile* profile, uint32_t mode) {
 WcStatus SimAdapterConfig::SetActiveProfile(const std::string& profileName, uint32_t mode) {
     if (WcStatus injected = SimControl::Enter("WcAdapterConfig::SetActiveProfile")) return injected;
     if (profileName.empty() || mode > WC_ACTIVATE_REAUTHENTICATE) return WC_STATUS_INVALID_ARGUMENT;
-    WcProfile* profile = nullptr;
-    if (WcStatus status = SimProfileManager::Instance()->GetProfileByName(profileName, &profile)) return status;
     WcProfileData data;
-    if (WcStatus status = profile->GetData(&data)) return status;
+    if (!SimProfileManager::Instance()->FindRecord(profileName, nullptr, &data)) return WC_STATUS_NOT_FOUND;
     {
         std::lock_guard lock(SimEnvironment::Instance().Mutex());
         if (m_adapter.State().removed) return WC_STATUS_NOT_FOUND;
@@ -106,7 +104,7 @@ WcStatus SimAdapterConfig::IsProfileDisabled(WcProfile* profile, uint32_t* disab
     if (WcStatus injected = SimControl::Enter("WcAdapterConfig::IsProfileDisabled")) return injected;
     if (!profile || !disabled) return WC_STATUS_INVALID_ARGUMENT;
     WcProfileData data;
-    if (WcStatus status = profile->GetData(&data)) return status;
+    if (WcStatus status = SimProfileManager::ReadRecord(profile, &data)) return status;
     const std::string user = CurrentUser();
     std::lock_guard lock(SimEnvironment::Instance().Mutex());
     const SimAdapterState& st = m_adapter.State();
@@ -155,7 +153,7 @@ WcStatus SimAdapterConfig::SetAutoProfileList(WcProfile* const* profiles, uint32
     for (uint32_t i = 0; i < count; ++i) {
         if (!profiles[i]) return WC_STATUS_INVALID_ARGUMENT;
         std::string name;
-        if (WcStatus status = profiles[i]->GetName(&name)) return status;
+        if (WcStatus status = SimProfileManager::ReadName(profiles[i], &name)) return status;
         if (name.empty()) return WC_STATUS_INVALID_ARGUMENT;  // a profile not yet stored
         if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
     }

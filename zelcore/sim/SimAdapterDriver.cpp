@@ -15,11 +15,12 @@ namespace {
 
 constexpr uint64_t kBackgroundScanMs = 5000;  // the driver scans by itself this often
 
-// Counts the call, answers an injected failure, then runs body under the library's lock with the
-// adapter's state, unless the adapter is gone or disabled.
+// Counts the call, answers an injected failure, refuses bad arguments, then runs body under the
+// library's lock with the adapter's state, unless the adapter is gone or disabled.
 template <typename Body>
-WcStatus Run(SimAdapter& adapter, const char* op, Body&& body) {
+WcStatus Run(SimAdapter& adapter, const char* op, bool argumentsValid, Body&& body) {
     if (WcStatus injected = SimControl::Enter(op)) return injected;
+    if (!argumentsValid) return WC_STATUS_INVALID_ARGUMENT;
     auto& env = SimEnvironment::Instance();
     std::lock_guard lock(env.Mutex());
     SimAdapterState& st = adapter.State();
@@ -33,16 +34,14 @@ WcStatus Run(SimAdapter& adapter, const char* op, Body&& body) {
 template <typename T>
 WcStatus Value(SimAdapter& adapter, const char* op, T* out,
                T (*get)(const SimAdapterState&, const SimWorld&, uint64_t)) {
-    if (!out) return WC_STATUS_INVALID_ARGUMENT;
-    return Run(adapter, op, [&](SimAdapterState& st, const SimWorld& world, uint64_t now) {
+    return Run(adapter, op, out != nullptr, [&](SimAdapterState& st, const SimWorld& world, uint64_t now) {
         *out = get(st, world, now);
         return WC_STATUS_SUCCESS;
     });
 }
 
 WcStatus Text(SimAdapter& adapter, const char* op, std::string* out, std::string SimAdapterSpec::*field) {
-    if (!out) return WC_STATUS_INVALID_ARGUMENT;
-    return Run(adapter, op, [&](SimAdapterState& st, const SimWorld&, uint64_t) {
+    return Run(adapter, op, out != nullptr, [&](SimAdapterState& st, const SimWorld&, uint64_t) {
         if ((st.desc.*field).empty()) return WC_STATUS_NOT_AVAILABLE;
         *out = st.desc.*field;
         return WC_STATUS_SUCCESS;
@@ -68,76 +67,78 @@ WcStatus SimAdapterDriver::GetCountry(std::string* country) {
 }
 
 WcStatus SimAdapterDriver::GetDriverFileTimes(int64_t* created, int64_t* written, int64_t* accessed) {
-    if (!created && !written && !accessed) return WC_STATUS_INVALID_ARGUMENT;
-    return Run(m_adapter, "WcAdapterDriver::GetDriverFileTimes", [&](SimAdapterState& st, const SimWorld&, uint64_t) {
-        if (st.desc.driverDate == 0) return WC_STATUS_NOT_AVAILABLE;
-        if (created) *created = st.desc.driverDate;
-        if (written) *written = st.desc.driverDate;
-        if (accessed) *accessed = st.desc.driverDate;
-        return WC_STATUS_SUCCESS;
-    });
+    return Run(m_adapter, "WcAdapterDriver::GetDriverFileTimes", created || written || accessed,
+               [&](SimAdapterState& st, const SimWorld&, uint64_t) {
+                   if (st.desc.driverDate == 0) return WC_STATUS_NOT_AVAILABLE;
+                   if (created) *created = st.desc.driverDate;
+                   if (written) *written = st.desc.driverDate;
+                   if (accessed) *accessed = st.desc.driverDate;
+                   return WC_STATUS_SUCCESS;
+               });
 }
 
 WcStatus SimAdapterDriver::GetDeviceInfo(WcDriverDeviceInfo* info) {
-    if (!info) return WC_STATUS_INVALID_ARGUMENT;
-    return Run(m_adapter, "WcAdapterDriver::GetDeviceInfo", [&](SimAdapterState& st, const SimWorld&, uint64_t) {
-        std::memset(info, 0, sizeof *info);
-        info->vendorId = st.desc.vendorId;
-        info->deviceId = st.desc.deviceId;
-        info->subVendorId = st.desc.vendorId;
-        info->subDeviceId = st.desc.deviceId;
-        info->revision = 1;
-        info->busType = 3;
-        info->modeWord = st.desc.infraModes;
-        info->antennaCount = 2;
-        info->firmwareVersion = 4u << 16 | 2u;
-        return WC_STATUS_SUCCESS;
-    });
+    return Run(m_adapter, "WcAdapterDriver::GetDeviceInfo", info != nullptr,
+               [&](SimAdapterState& st, const SimWorld&, uint64_t) {
+                   std::memset(info, 0, sizeof *info);
+                   info->vendorId = st.desc.vendorId;
+                   info->deviceId = st.desc.deviceId;
+                   info->subVendorId = st.desc.vendorId;
+                   info->subDeviceId = st.desc.deviceId;
+                   info->revision = 1;
+                   info->busType = 3;
+                   info->modeWord = st.desc.infraModes;
+                   info->antennaCount = 2;
+                   info->firmwareVersion = 4u << 16 | 2u;
+                   return WC_STATUS_SUCCESS;
+               });
 }
 
 WcStatus SimAdapterDriver::GetSSID(std::string* ssid) {
-    if (!ssid) return WC_STATUS_INVALID_ARGUMENT;
-    return Run(m_adapter, "WcAdapterDriver::GetSSID", [&](SimAdapterState& st, const SimWorld& world, uint64_t) {
-        const SimAccessPoint* ap = st.MediaConnected() && st.RadioOn() ? SimConnection::CurrentAp(st, world) : nullptr;
-        *ssid = ap ? ap->ssid : std::string();
-        return WC_STATUS_SUCCESS;
-    });
+    return Run(m_adapter, "WcAdapterDriver::GetSSID", ssid != nullptr,
+               [&](SimAdapterState& st, const SimWorld& world, uint64_t) {
+                   const SimAccessPoint* ap =
+                       st.MediaConnected() && st.RadioOn() ? SimConnection::CurrentAp(st, world) : nullptr;
+                   *ssid = ap ? ap->ssid : std::string();
+                   return WC_STATUS_SUCCESS;
+               });
 }
 
 WcStatus SimAdapterDriver::GetOemFeatures(uint32_t* features) {
-    if (!features) return WC_STATUS_INVALID_ARGUMENT;
-    return Run(m_adapter, "WcAdapterDriver::GetOemFeatures", [&](SimAdapterState& st, const SimWorld&, uint64_t) {
-        *features = st.desc.oemFeatures;
-        return WC_STATUS_SUCCESS;
-    });
+    return Run(m_adapter, "WcAdapterDriver::GetOemFeatures", features != nullptr,
+               [&](SimAdapterState& st, const SimWorld&, uint64_t) {
+                   *features = st.desc.oemFeatures;
+                   return WC_STATUS_SUCCESS;
+               });
 }
 
 WcStatus SimAdapterDriver::GetRadioState(uint32_t* state) {
-    if (!state) return WC_STATUS_INVALID_ARGUMENT;
-    return Run(m_adapter, "WcAdapterDriver::GetRadioState", [&](SimAdapterState& st, const SimWorld&, uint64_t) {
-        *state = (st.softRadioOff ? WC_RADIO_OFF_SOFTWARE : 0) | (st.desc.hardwareRadioOff ? WC_RADIO_OFF_HARDWARE : 0);
-        return WC_STATUS_SUCCESS;
-    });
+    return Run(m_adapter, "WcAdapterDriver::GetRadioState", state != nullptr,
+               [&](SimAdapterState& st, const SimWorld&, uint64_t) {
+                   *state = (st.softRadioOff ? WC_RADIO_OFF_SOFTWARE : 0) |
+                            (st.desc.hardwareRadioOff ? WC_RADIO_OFF_HARDWARE : 0);
+                   return WC_STATUS_SUCCESS;
+               });
 }
 
 WcStatus SimAdapterDriver::SetRadioState(uint32_t state) {
-    if (state != WC_RADIO_ON && state != WC_RADIO_OFF_SOFTWARE) return WC_STATUS_INVALID_ARGUMENT;
-    return Run(m_adapter, "WcAdapterDriver::SetRadioState", [&](SimAdapterState& st, const SimWorld&, uint64_t) {
-        const bool off = state == WC_RADIO_OFF_SOFTWARE;
-        // The hardware switch wins: switching on under it would report success with the radio still off.
-        if (!off && st.desc.hardwareRadioOff) return WC_STATUS_NOT_AVAILABLE;
-        if (st.softRadioOff != off) {
-            st.softRadioOff = off;
-            st.scan.clear();
-            st.scanAtMs = 0;
-            SimEnvironment::Instance().StepNow(&m_adapter);
-        }
-        return WC_STATUS_SUCCESS;
-    });
+    return Run(m_adapter, "WcAdapterDriver::SetRadioState", state == WC_RADIO_ON || state == WC_RADIO_OFF_SOFTWARE,
+               [&](SimAdapterState& st, const SimWorld&, uint64_t) {
+                   const bool off = state == WC_RADIO_OFF_SOFTWARE;
+                   // The hardware switch wins: switching on under it would report success with the radio still off.
+                   if (!off && st.desc.hardwareRadioOff) return WC_STATUS_NOT_AVAILABLE;
+                   if (st.softRadioOff != off) {
+                       st.softRadioOff = off;
+                       st.scan.clear();
+                       st.scanAtMs = 0;
+                       SimEnvironment::Instance().StepNow(&m_adapter);
+                   }
+                   return WC_STATUS_SUCCESS;
+               });
 }
 
 WcStatus SimAdapterDriver::RefreshBSSISList() {
-    return Run(m_adapter, "WcAdapterDriver::RefreshBSSISList",
+    return Run(m_adapter, "WcAdapterDriver::RefreshBSSISList", true,
                [&](SimAdapterState& st, const SimWorld& world, uint64_t now) {
                    if (!st.RadioOn()) return WC_STATUS_NOT_AVAILABLE;
                    st.scan = SimDriverData::Scan(st, world, now);
@@ -147,8 +148,7 @@ WcStatus SimAdapterDriver::RefreshBSSISList() {
 }
 
 WcStatus SimAdapterDriver::GetBSSIDList(std::vector<WcBSSID>* list) {
-    if (!list) return WC_STATUS_INVALID_ARGUMENT;
-    return Run(m_adapter, "WcAdapterDriver::GetBSSIDList",
+    return Run(m_adapter, "WcAdapterDriver::GetBSSIDList", list != nullptr,
                [&](SimAdapterState& st, const SimWorld& world, uint64_t now) {
                    if (st.scanAtMs == 0 || now - st.scanAtMs >= kBackgroundScanMs) {
                        st.scan = SimDriverData::Scan(st, world, now);
@@ -160,16 +160,15 @@ WcStatus SimAdapterDriver::GetBSSIDList(std::vector<WcBSSID>* list) {
 }
 
 WcStatus SimAdapterDriver::SignalStrength(int32_t rssi, uint32_t* level) {
-    if (!level) return WC_STATUS_INVALID_ARGUMENT;
-    return Run(m_adapter, "WcAdapterDriver::SignalStrength", [&](SimAdapterState&, const SimWorld&, uint64_t) {
-        *level = SimRadio::SignalLevel(rssi);
-        return WC_STATUS_SUCCESS;
-    });
+    return Run(m_adapter, "WcAdapterDriver::SignalStrength", level != nullptr,
+               [&](SimAdapterState&, const SimWorld&, uint64_t) {
+                   *level = SimRadio::SignalLevel(rssi);
+                   return WC_STATUS_SUCCESS;
+               });
 }
 
 WcStatus SimAdapterDriver::GetDiagnosticData(WcDriverDiagnosticData* data) {
-    if (!data) return WC_STATUS_INVALID_ARGUMENT;
-    return Run(m_adapter, "WcAdapterDriver::GetDiagnosticData",
+    return Run(m_adapter, "WcAdapterDriver::GetDiagnosticData", data != nullptr,
                [&](SimAdapterState& st, const SimWorld& world, uint64_t now) {
                    SimDriverData::Diagnostic(st, world, now, data);
                    return WC_STATUS_SUCCESS;
@@ -177,19 +176,19 @@ WcStatus SimAdapterDriver::GetDiagnosticData(WcDriverDiagnosticData* data) {
 }
 
 WcStatus SimAdapterDriver::GetStatistics(WcDriverStatisticData* data) {
-    if (!data) return WC_STATUS_INVALID_ARGUMENT;
-    return Run(m_adapter, "WcAdapterDriver::GetStatistics", [&](SimAdapterState& st, const SimWorld&, uint64_t) {
-        SimDriverData::Statistics(st, data);
-        return WC_STATUS_SUCCESS;
-    });
+    return Run(m_adapter, "WcAdapterDriver::GetStatistics", data != nullptr,
+               [&](SimAdapterState& st, const SimWorld&, uint64_t) {
+                   SimDriverData::Statistics(st, data);
+                   return WC_STATUS_SUCCESS;
+               });
 }
 
 WcStatus SimAdapterDriver::GetStatistics2(WcDriverStatisticData2* data) {
-    if (!data) return WC_STATUS_INVALID_ARGUMENT;
-    return Run(m_adapter, "WcAdapterDriver::GetStatistics2", [&](SimAdapterState& st, const SimWorld&, uint64_t) {
-        SimDriverData::Statistics2(st, data);
-        return WC_STATUS_SUCCESS;
-    });
+    return Run(m_adapter, "WcAdapterDriver::GetStatistics2", data != nullptr,
+               [&](SimAdapterState& st, const SimWorld&, uint64_t) {
+                   SimDriverData::Statistics2(st, data);
+                   return WC_STATUS_SUCCESS;
+               });
 }
 
 WcStatus SimAdapterDriver::GetConnectionMode(uint32_t* mode) {
@@ -247,17 +246,17 @@ WcStatus SimAdapterDriver::GetAPPowerControl(uint32_t* control) {
 }
 
 WcStatus SimAdapterDriver::GetQosInfo(uint32_t* qos) {
-    if (!qos) return WC_STATUS_INVALID_ARGUMENT;
-    return Run(m_adapter, "WcAdapterDriver::GetQosInfo", [&](SimAdapterState& st, const SimWorld& world, uint64_t) {
-        if (!(st.desc.securityCaps & WC_SECCAP_QOS)) return WC_STATUS_NOT_SUPPORTED;
-        *qos = SimDriverData::Qos(st, world);
-        return WC_STATUS_SUCCESS;
-    });
+    return Run(m_adapter, "WcAdapterDriver::GetQosInfo", qos != nullptr,
+               [&](SimAdapterState& st, const SimWorld& world, uint64_t) {
+                   if (!(st.desc.securityCaps & WC_SECCAP_QOS)) return WC_STATUS_NOT_SUPPORTED;
+                   *qos = SimDriverData::Qos(st, world);
+                   return WC_STATUS_SUCCESS;
+               });
 }
 
 WcStatus SimAdapterDriver::GetAPInfo(WcAPInfo* info) {
-    if (!info) return WC_STATUS_INVALID_ARGUMENT;
-    return Run(m_adapter, "WcAdapterDriver::GetAPInfo", [&](SimAdapterState& st, const SimWorld& world, uint64_t) {
-        return SimDriverData::ApInfo(st, world, info) ? WC_STATUS_SUCCESS : WC_STATUS_NOT_CONNECTED;
-    });
+    return Run(m_adapter, "WcAdapterDriver::GetAPInfo", info != nullptr,
+               [&](SimAdapterState& st, const SimWorld& world, uint64_t) {
+                   return SimDriverData::ApInfo(st, world, info) ? WC_STATUS_SUCCESS : WC_STATUS_NOT_CONNECTED;
+               });
 }

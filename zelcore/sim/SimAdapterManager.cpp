@@ -4,13 +4,15 @@
 #include "zelcore/sim/SimControl.h"
 #include "zelcore/sim/SimEnvironment.h"
 
-uint32_t SimAdapterManager::AddRef() { return ++m_refs; }
+uint32_t SimAdapterManager::AddRef() { return SimControl::Answer("WcAdapterManager::AddRef", Retain()); }
+
+uint32_t SimAdapterManager::Retain() { return ++m_refs; }
 
 uint32_t SimAdapterManager::Release() {
     uint32_t refs = m_refs.load();
     while (refs > 1 && !m_refs.compare_exchange_weak(refs, refs - 1)) {
     }
-    return refs > 1 ? refs - 1 : 1;
+    return SimControl::Answer("WcAdapterManager::Release", refs > 1 ? refs - 1 : 1);
 }
 
 WcStatus SimAdapterManager::GetAdapterCount(uint32_t* count) {
@@ -29,7 +31,7 @@ WcStatus SimAdapterManager::GetAdapter(uint32_t index, WcAdapter** adapter) {
     std::lock_guard lock(env.Mutex());
     if (index >= env.Adapters().size()) return WC_STATUS_NOT_FOUND;
     SimAdapter* a = env.Adapters()[index];
-    a->AddRef();
+    a->Retain();
     *adapter = a;
     return WC_STATUS_SUCCESS;
 }

@@ -12,6 +12,8 @@ public:
     // The manager lives as long as the library; the count only mirrors callers' bookkeeping.
     uint32_t AddRef() override;
     uint32_t Release() override;
+    // The library's own reference (handed out by the root); not counted.
+    uint32_t Retain();
     WcStatus GetAdapterCount(uint32_t* count) override;
     WcStatus GetAdapter(uint32_t index, WcAdapter** adapter) override;
     WcStatus RegisterForEvents(WcAdapterManagerSink* sink, uint32_t mask) override;

@@ -5,6 +5,7 @@
 #include "zelcore/sim/SimProfileManager.h"
 #include "zelcore/sim/SimProfileStorage.h"
 #include "zelcore/sim/SimProfileText.h"
+#include "zelcore/sim/SimProfileValidator.h"
 
 namespace {
 
@@ -31,14 +32,22 @@ SimConfigManager* SimConfigManager::Instance() {
 SimConfigManager::SimConfigManager(SimProfileManager* store) : store_(store) {}
 
 uint32_t SimConfigManager::AddRef() {
-    std::lock_guard lock(mutex_);
-    return ++refs_;
+    uint32_t refs;
+    {
+        std::lock_guard lock(mutex_);
+        refs = ++refs_;
+    }
+    return SimControl::Answer("WcConfigManager::AddRef", refs);
 }
 
 uint32_t SimConfigManager::Release() {
-    std::lock_guard lock(mutex_);
-    if (refs_ > 1) --refs_;
-    return refs_;
+    uint32_t refs;
+    {
+        std::lock_guard lock(mutex_);
+        if (refs_ > 1) --refs_;
+        refs = refs_;
+    }
+    return SimControl::Answer("WcConfigManager::Release", refs);
 }
 
 std::string SimConfigManager::SettingsPath() const { return store_->DataDir() + "/" + kSettingsFile; }
@@ -47,7 +56,7 @@ bool SimConfigManager::Parse(std::string_view text, AdminConfig* config, std::st
     std::string ignored;
     std::string& err = error ? *error : ignored;
     SimProfileText::Document document;
-    if (!SimProfileText::Parse(text, kMagic, kVersion, &document, &err)) return false;
+    if (!SimProfileText::Parse(text, kMagic, kVersion, &document, &err, SimProfileManager::kMaxStoreSize)) return false;
     AdminConfig parsed;
     parsed.settings.formatVersion = kVersion;
     for (const auto& e : document.entries) {
@@ -63,6 +72,8 @@ bool SimConfigManager::Parse(std::string_view text, AdminConfig* config, std::st
         if (!block.argument.empty()) return err = "line " + std::to_string(block.line) + ": unexpected text", false;
         WcProfileData record = SimProfileManager::Defaults();
         if (!SimProfileText::ReadRecord(block.entries, &record, &err)) return false;
+        if (std::string why; !SimProfileValidator::Check(record, &why))
+            return err = "profile at line " + std::to_string(block.line) + ": " + why, false;
         for (const WcProfileData& other : parsed.profiles)
             if (SimProfileText::SameName(other.profileName, record.profileName))
                 return err = "profile " + record.profileName + " appears twice", false;
@@ -76,7 +87,7 @@ bool SimConfigManager::Parse(std::string_view text, AdminConfig* config, std::st
 WcStatus SimConfigManager::ImportAdminConfig(const std::string& path) {
     if (const WcStatus s = SimControl::Enter("WcConfigManager::ImportAdminConfig")) return s;
     std::string text;
-    if (const WcStatus s = SimProfileStorage::ReadFile(path, SimProfileText::kMaxFileSize, &text)) {
+    if (const WcStatus s = SimProfileStorage::ReadFile(path, SimProfileManager::kMaxStoreSize, &text)) {
         Log("cannot read " + path);
         return s == WC_STATUS_NOT_FOUND ? s : WC_STATUS_BAD_FILE;
     }

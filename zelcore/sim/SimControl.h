@@ -36,7 +36,16 @@ public:
     static uint64_t ThreadWakeups();
 
     // Used by the library itself: counts a call and answers an injected failure, else 0.
+    // Only calls from outside the library come here; its own threads use uncounted internals.
     static WcStatus Enter(const char* op);
+    // For operations that answer a value instead of a status (versions, capability tests,
+    // reference counts): counts the call and answers `answer`, or the injected failure's status
+    // when one is due (a test: status 0 answers false, any other true). The operation's work
+    // is done either way, so a reference count still changes.
+    static uint32_t Answer(const char* op, uint32_t answer);
+    static bool Answer(const char* op, bool answer);
+    // Whether op names an operation of the library ("Interface::Operation" or a bare name).
+    static bool IsKnownOperation(const std::string& op);
     // Failures named in the world file; they replace the previous file's set.
     static void SetWorldFailures(const std::map<std::string, SimFailure>& failures);
 };

@@ -65,19 +65,16 @@ std::vector<WcProfileData> FetchProfiles(const std::vector<std::string>& names) 
     SimProfileManager* store = SimProfileManager::Instance();
     if (!store) return records;
     for (const auto& name : names) {
-        WcProfile* profile = nullptr;
         WcProfileData data;
-        if (store->GetProfileByName(name, &profile) == WC_STATUS_SUCCESS && profile &&
-            profile->GetData(&data) == WC_STATUS_SUCCESS)
-            records.push_back(std::move(data));
+        if (store->FindRecord(name, nullptr, &data)) records.push_back(std::move(data));
     }
     return records;
 }
 
 // A reference on the adapter for a queued delivery; dropped with the delivery, run or not.
 std::shared_ptr<SimAdapter> Hold(SimAdapter* adapter) {
-    adapter->AddRef();
-    return std::shared_ptr<SimAdapter>(adapter, [](SimAdapter* a) { a->Release(); });
+    adapter->Retain();
+    return std::shared_ptr<SimAdapter>(adapter, [](SimAdapter* a) { a->Unretain(); });
 }
 
 // The world file's text; refuses a file larger than any world can be before reading it.
@@ -129,7 +126,7 @@ SimEnvironment::~SimEnvironment() {
     if (m_thread.joinable()) m_thread.join();
     if (SimProfileManager* store = SimProfileManager::Instance()) store->SetChangeListener(nullptr);
     std::lock_guard lock(m_mutex);
-    for (SimAdapter* a : m_adapters) a->Release();
+    for (SimAdapter* a : m_adapters) a->Unretain();
     m_adapters.clear();
     // The manager and the utility stay: callers may hold them until the process ends.
 }
@@ -198,6 +195,7 @@ void SimEnvironment::ApplyWorldLocked(SimWorld world, bool notify) {
     }
     m_world.accessPoints = std::move(world.accessPoints);
     m_world.stepMs = world.stepMs;
+    m_world.osLevel = world.osLevel;
     m_world.failures = std::move(world.failures);
 
     for (const SimAdapterSpec& desc : world.adapters) {
@@ -258,7 +256,7 @@ void SimEnvironment::RemoveLocked(SimAdapter* a, bool notify) {
         NotifyManager(WC_NOTIFY_ADAPTER_REMOVED, a);
     }
     m_adapters.erase(std::remove(m_adapters.begin(), m_adapters.end(), a), m_adapters.end());
-    a->Release();  // queued deliveries hold references of their own
+    a->Unretain();  // queued deliveries hold references of their own
 }
 
 void SimEnvironment::Publish(SimAdapter* adapter, std::vector<SimEvent>& events, uint32_t oldState) {
@@ -335,10 +333,10 @@ void SimEnvironment::Tick() {
             SimAdapterState& st = a->State();
             SimDriverData::Accumulate(st, now);
             if (st.resolvePending && st.Usable()) {
-                a->AddRef();
+                a->Retain();
                 requests.push_back({a, false, {st.activeProfile}});
             } else if (SimSchedule::WantsAutoWalk(st, now)) {
-                a->AddRef();
+                a->Retain();
                 requests.push_back({a, true, st.autoList});
             }
             if (storeChanged) {
@@ -368,7 +366,7 @@ void SimEnvironment::Tick() {
         Publish(a, events, oldState);
     }
     for (SimAdapter* a : m_adapters) StepNow(a);
-    for (const auto& r : requests) r.adapter->Release();
+    for (const auto& r : requests) r.adapter->Unretain();
 }
 
 void SimEnvironment::CheckWorldFile() {
@@ -397,7 +395,7 @@ void SimEnvironment::Reset() {
             a->Sinks().Clear();
             a->State().removed = true;
             a->State().state = WC_ADAPTER_STATE_REMOVED;
-            a->Release();
+            a->Unretain();
         }
         m_adapters.clear();
         m_world = SimWorld();

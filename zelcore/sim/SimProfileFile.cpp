@@ -2,6 +2,7 @@
 
 #include "zelcore/sim/SimProfileStorage.h"
 #include "zelcore/sim/SimProfileText.h"
+#include "zelcore/sim/SimProfileValidator.h"
 
 std::string SimProfileFile::Format(const WcProfileData& record, std::string_view comment) {
     std::string out = SimProfileText::Header(kMagic, kVersion);
@@ -21,6 +22,7 @@ WcStatus SimProfileFile::Parse(std::string_view text, const WcProfileData& defau
     }
     WcProfileData parsed = defaults;
     if (!SimProfileText::ReadRecord(document.entries, &parsed, error)) return WC_STATUS_BAD_FILE;
+    if (!SimProfileValidator::Check(parsed, error)) return WC_STATUS_BAD_FILE;
     *record = std::move(parsed);
     return WC_STATUS_SUCCESS;
 }

@@ -13,13 +13,45 @@
 #include "zelcore/sim/SimPaths.h"
 #include "zelcore/sim/SimProfileFile.h"
 #include "zelcore/sim/SimProfileText.h"
+#include "zelcore/sim/SimProfileValidator.h"
 
 namespace {
 
 constexpr std::string_view kStoreMagic = "ZELVO-PROFILE-STORE";
 constexpr uint32_t kStoreVersion = 1;
-constexpr size_t kMaxStoreSize = size_t{64} << 20;
 constexpr const char* kNextIdKey = "next-id";
+
+// The next free id by the ids an unreadable store still shows ("profile N", "next-id = N"),
+// so that a store set aside hands none of them out again.
+uint64_t SalvageNextId(std::string_view text) {
+    uint64_t next = 1;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(pos, end - pos);
+        pos = end + 1;
+        while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+        while (!line.empty() && (line.back() == ' ' || line.back() == '\t' || line.back() == '\r'))
+            line.remove_suffix(1);
+        std::string_view number;
+        bool isId = false;
+        if (line.starts_with("profile ")) {
+            number = line.substr(8);
+            isId = true;
+        } else if (line.starts_with(kNextIdKey) && line.find('=') != std::string_view::npos) {
+            number = line.substr(line.find('=') + 1);
+        } else {
+            continue;
+        }
+        while (!number.empty() && number.front() == ' ') number.remove_prefix(1);
+        int64_t n = 0;
+        if (!SimProfileText::ParseNumber(number, 1, INT64_MAX, &n)) continue;
+        const uint64_t candidate = isId ? static_cast<uint64_t>(n) + 1 : static_cast<uint64_t>(n);
+        next = std::max(next, std::min(candidate, SimProfileManager::kMaxNextId));
+    }
+    return next;
+}
 
 }  // namespace
 
@@ -33,13 +65,13 @@ SimProfileManager::SimProfileManager(std::string dataDir) : fixedDir_(std::move(
 
 SimProfileManager::~SimProfileManager() = default;
 
-uint32_t SimProfileManager::AddRef() { return ++refs_; }
+uint32_t SimProfileManager::AddRef() { return SimControl::Answer("WcProfileManager::AddRef", ++refs_); }
 
 uint32_t SimProfileManager::Release() {
     uint32_t now = refs_.load();
     while (now > 1 && !refs_.compare_exchange_weak(now, now - 1)) {
     }
-    return now > 1 ? now - 1 : 1;
+    return SimControl::Answer("WcProfileManager::Release", now > 1 ? now - 1 : 1);
 }
 
 WcProfileData SimProfileManager::Defaults() {
@@ -75,6 +107,11 @@ std::string SimProfileManager::DataDir() {
 
 std::string SimProfileManager::StorePath() { return DataDir() + "/" + kStoreFile; }
 
+std::string SimProfileManager::LoadError() {
+    std::lock_guard lock(mutex_);
+    return ReadyLocked() == WC_STATUS_SUCCESS ? std::string() : loadError_;
+}
+
 void SimProfileManager::SetChangeListener(std::function<void()> listener) {
     std::lock_guard lock(listenerMutex_);
     listener_ = std::move(listener);
@@ -99,6 +136,7 @@ void SimProfileManager::FollowDataDirLocked() {
     cursors_.clear();
     loaded_ = false;
     badFile_ = false;
+    loadError_.clear();
     stamp_ = {};
     nextId_ = 1;
     dir_ = want;
@@ -152,6 +190,7 @@ WcStatus SimProfileManager::LoadLocked(bool underFileLock, bool* changed) {
         if (::rename(path.c_str(), aside.c_str()) == 0) {
             Log("unreadable store kept as " + aside);
             badFile_ = false;
+            loadError_.clear();
             stamp_ = SimProfileStorage::StampOf(path);
         }
     };
@@ -169,22 +208,29 @@ WcStatus SimProfileManager::LoadLocked(bool underFileLock, bool* changed) {
         ApplyLocked({});
         stamp_ = {};
         badFile_ = false;
+        loadError_.clear();
         loaded_ = true;
         if (changed) *changed = wasLoaded && hadProfiles;
         return WC_STATUS_SUCCESS;
     }
-    if (status != WC_STATUS_SUCCESS && status != WC_STATUS_BAD_FILE) return WC_STATUS_STORAGE_ERROR_READ;
+    if (status != WC_STATUS_SUCCESS && status != WC_STATUS_BAD_FILE) {
+        loadError_ = "the profile store " + path + " cannot be read";
+        Log(loadError_);
+        return WC_STATUS_STORAGE_ERROR_READ;
+    }
 
-    std::string error;
+    std::string error = status == WC_STATUS_BAD_FILE ? "not a file, or larger than the store's limit of " +
+                                                           std::to_string(kMaxStoreSize) + " bytes"
+                                                     : std::string();
     std::vector<Entry> entries;
     uint64_t fileNextId = 1;
     bool ok = status == WC_STATUS_SUCCESS;
     SimProfileText::Document document;
-    if (ok) ok = SimProfileText::Parse(text, kStoreMagic, kStoreVersion, &document, &error);
+    if (ok) ok = SimProfileText::Parse(text, kStoreMagic, kStoreVersion, &document, &error, kMaxStoreSize);
     if (ok) {
         for (const auto& e : document.entries) {
             int64_t n = 0;
-            if (e.key != kNextIdKey || !SimProfileText::ParseNumber(e.value, 1, INT64_MAX, &n)) {
+            if (e.key != kNextIdKey || !SimProfileText::ParseNumber(e.value, 1, kMaxNextId, &n)) {
                 ok = false;
                 error = "bad entry " + e.key;
                 break;
@@ -196,7 +242,8 @@ WcStatus SimProfileManager::LoadLocked(bool underFileLock, bool* changed) {
         std::unordered_map<uint64_t, bool> seen;
         for (const auto& block : document.blocks) {
             int64_t id = 0;
-            if (!SimProfileText::ParseNumber(block.argument, 1, INT64_MAX, &id) || seen[static_cast<uint64_t>(id)]) {
+            if (!SimProfileText::ParseNumber(block.argument, 1, kMaxNextId - 1, &id) ||
+                seen[static_cast<uint64_t>(id)]) {
                 ok = false;
                 error = "bad profile id at line " + std::to_string(block.line);
                 break;
@@ -214,7 +261,9 @@ WcStatus SimProfileManager::LoadLocked(bool underFileLock, bool* changed) {
     stamp_ = readStamp;
     loaded_ = true;
     if (!ok) {
-        Log("store " + path + " is malformed (" + error + "); it is read as empty");
+        loadError_ = "the profile store " + path + " cannot be read (" + error + ")";
+        Log(loadError_ + "; it is kept as it is until the next change sets it aside");
+        nextId_ = std::max(nextId_, SalvageNextId(text));
         badFile_ = true;
         ApplyLocked({});
         if (underFileLock) moveAside();
@@ -222,6 +271,7 @@ WcStatus SimProfileManager::LoadLocked(bool underFileLock, bool* changed) {
         return WC_STATUS_SUCCESS;
     }
     badFile_ = false;
+    loadError_.clear();
     nextId_ = std::max(nextId_, fileNextId);
     ApplyLocked(entries);
     if (changed) *changed = wasLoaded;
@@ -247,7 +297,8 @@ WcStatus SimProfileManager::MutateLocked(const Change& change, SimProfile* adopt
     }
 
     std::vector<Entry> entries = EntriesLocked();
-    uint64_t nextId = nextId_;
+    const uint64_t issued = ReadIdFileLocked();
+    uint64_t nextId = std::max(nextId_, issued);
     if (const WcStatus status = change(entries, nextId); status != WC_STATUS_SUCCESS) return status;
 
     std::string text = SimProfileText::Header(kStoreMagic, kStoreVersion);
@@ -259,6 +310,16 @@ WcStatus SimProfileManager::MutateLocked(const Change& change, SimProfile* adopt
     }
     text += "end\n";
     const std::string path = dir_ + "/" + kStoreFile;
+    if (text.size() > kMaxStoreSize) {
+        Log("change refused: the store would pass its limit of " + std::to_string(kMaxStoreSize) + " bytes");
+        return WC_STATUS_STORAGE_ERROR_WRITE;
+    }
+    // The id file goes first: after a crash between the two writes it is ahead, never behind.
+    const std::string idPath = dir_ + "/" + kIdFile;
+    if (nextId != issued && !SimProfileStorage::WriteFileAtomic(idPath, std::to_string(nextId) + "\n")) {
+        Log("cannot write " + idPath);
+        return WC_STATUS_STORAGE_ERROR_WRITE;
+    }
     if (!SimProfileStorage::WriteFileAtomic(path, text)) {
         Log("cannot write " + path);
         return WC_STATUS_STORAGE_ERROR_WRITE;
@@ -275,13 +336,39 @@ WcStatus SimProfileManager::MutateLocked(const Change& change, SimProfile* adopt
     return WC_STATUS_SUCCESS;
 }
 
+WcStatus SimProfileManager::ReadyLocked() {
+    FollowDataDirLocked();
+    // An unreadable store is looked at again each time: another process may have set it aside.
+    if (!loaded_ || badFile_)
+        if (const WcStatus s = LoadLocked(false, nullptr)) return s;
+    return badFile_ ? WC_STATUS_STORAGE_ERROR_READ : WC_STATUS_SUCCESS;
+}
+
+uint64_t SimProfileManager::ReadIdFileLocked() {
+    const std::string path = dir_ + "/" + kIdFile;
+    std::string text;
+    const WcStatus status = SimProfileStorage::ReadFile(path, 64, &text);
+    if (status == WC_STATUS_NOT_FOUND) return 0;
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    int64_t n = 0;
+    if (status != WC_STATUS_SUCCESS || !SimProfileText::ParseNumber(text, 1, kMaxNextId, &n)) {
+        Log(path + " is unreadable; ids continue after those of the store");
+        return 0;
+    }
+    return static_cast<uint64_t>(n);
+}
+
+bool SimProfileManager::IssueId(uint64_t& nextId, uint64_t* id) {
+    if (nextId >= kMaxNextId) return false;
+    *id = nextId++;
+    return true;
+}
+
 WcStatus SimProfileManager::GetProfileCount(uint32_t* count) {
     if (const WcStatus s = SimControl::Enter("WcProfileManager::GetProfileCount")) return s;
     if (!count) return WC_STATUS_INVALID_ARGUMENT;
     std::lock_guard lock(mutex_);
-    FollowDataDirLocked();
-    if (!loaded_)
-        if (const WcStatus s = LoadLocked(false, nullptr)) return s;
+    if (const WcStatus s = ReadyLocked()) return s;
     *count = static_cast<uint32_t>(order_.size());
     return WC_STATUS_SUCCESS;
 }
@@ -289,12 +376,14 @@ WcStatus SimProfileManager::GetProfileCount(uint32_t* count) {
 WcStatus SimProfileManager::RefreshFromStorage(uint32_t) {
     if (const WcStatus s = SimControl::Enter("WcProfileManager::RefreshFromStorage")) return s;
     bool changed = false;
+    WcStatus status;
     {
         std::lock_guard lock(mutex_);
         if (const WcStatus s = LoadLocked(false, &changed)) return s;
+        status = badFile_ ? WC_STATUS_STORAGE_ERROR_READ : WC_STATUS_SUCCESS;
     }
     if (changed) NotifyChanged();
-    return WC_STATUS_SUCCESS;
+    return status;
 }
 
 WcStatus SimProfileManager::GetFirstProfile(WcProfile** profile) {
@@ -302,9 +391,7 @@ WcStatus SimProfileManager::GetFirstProfile(WcProfile** profile) {
     if (!profile) return WC_STATUS_INVALID_ARGUMENT;
     *profile = nullptr;
     std::lock_guard lock(mutex_);
-    FollowDataDirLocked();
-    if (!loaded_)
-        if (const WcStatus s = LoadLocked(false, nullptr)) return s;
+    if (const WcStatus s = ReadyLocked()) return s;
     Cursor& cursor = cursors_[std::this_thread::get_id()];
     cursor = Cursor{};
     if (order_.empty()) return WC_STATUS_END_OF_LIST;
@@ -336,9 +423,7 @@ WcStatus SimProfileManager::GetProfileByName(const std::string& name, WcProfile*
     if (!profile) return WC_STATUS_INVALID_ARGUMENT;
     *profile = nullptr;
     std::lock_guard lock(mutex_);
-    FollowDataDirLocked();
-    if (!loaded_)
-        if (const WcStatus s = LoadLocked(false, nullptr)) return s;
+    if (const WcStatus s = ReadyLocked()) return s;
     for (SimProfile* p : order_) {
         if (SimProfileText::SameName(p->data_.profileName, name)) {
             *profile = p;
@@ -433,6 +518,10 @@ WcStatus SimProfileManager::ImportProfile(WcProfile** profile, const std::string
         Log("import of " + path + " refused: " + (error.empty() ? "not found" : error));
         return s;
     }
+    if (!SimProfileValidator::Check(data, &error)) {
+        Log("import of " + path + " refused: " + error);
+        return WC_STATUS_BAD_FILE;
+    }
     WcStatus status;
     {
         std::lock_guard lock(mutex_);
@@ -443,7 +532,7 @@ WcStatus SimProfileManager::ImportProfile(WcProfile** profile, const std::string
             [&](std::vector<Entry>& entries, uint64_t& nextId) {
                 for (const Entry& e : entries)
                     if (SimProfileText::SameName(e.data.profileName, data.profileName)) return WC_STATUS_PROFILE_EXISTS;
-                id = nextId++;
+                if (!IssueId(nextId, &id)) return WC_STATUS_STORAGE_ERROR;
                 entries.push_back(Entry{id, data});
                 return WC_STATUS_SUCCESS;
             },
@@ -480,19 +569,36 @@ bool SimProfileManager::FindRecord(const std::string& name, WcProfile** profile,
 }
 
 WcStatus SimProfileManager::StoreRecords(const std::vector<WcProfileData>& records) {
-    for (const WcProfileData& r : records)
-        if (!SimProfileText::IsValidName(r.profileName)) return WC_STATUS_INVALID_ARGUMENT;
+    for (const WcProfileData& r : records) {
+        std::string error;
+        if (!SimProfileValidator::Check(r, &error)) {
+            Log("records refused: " + error);
+            return WC_STATUS_INVALID_ARGUMENT;
+        }
+    }
     WcStatus status;
     {
         std::lock_guard lock(mutex_);
         status = MutateLocked(
             [&](std::vector<Entry>& entries, uint64_t& nextId) {
+                // Names ignoring letter case, so that a large file is not matched name by name.
+                const auto key = [](std::string name) {
+                    for (char& c : name)
+                        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+                    return name;
+                };
+                std::unordered_map<std::string, size_t> byName;
+                for (size_t i = 0; i < entries.size(); ++i) byName.emplace(key(entries[i].data.profileName), i);
                 for (const WcProfileData& r : records) {
-                    const auto it = std::find_if(entries.begin(), entries.end(), [&](const Entry& e) {
-                        return SimProfileText::SameName(e.data.profileName, r.profileName);
-                    });
-                    if (it != entries.end()) it->data = r;
-                    else entries.push_back(Entry{nextId++, r});
+                    uint64_t id = 0;
+                    if (auto it = byName.find(key(r.profileName)); it != byName.end()) {
+                        entries[it->second].data = r;
+                    } else if (IssueId(nextId, &id)) {
+                        byName.emplace(key(r.profileName), entries.size());
+                        entries.push_back(Entry{id, r});
+                    } else {
+                        return WC_STATUS_STORAGE_ERROR;
+                    }
                 }
                 return WC_STATUS_SUCCESS;
             },
@@ -504,27 +610,43 @@ WcStatus SimProfileManager::StoreRecords(const std::vector<WcProfileData>& recor
 
 WcStatus SimProfileManager::ProfileGetData(SimProfile* profile, WcProfileData* data) {
     if (const WcStatus s = SimControl::Enter("WcProfile::GetData")) return s;
-    if (!data) return WC_STATUS_INVALID_ARGUMENT;
-    std::lock_guard lock(mutex_);
-    FollowDataDirLocked();
-    if (profile->state_ == SimProfile::State::Deleted) return WC_STATUS_NOT_FOUND;
-    *data = profile->data_;
-    return WC_STATUS_SUCCESS;
+    return ReadRecord(profile, data);
 }
 
 WcStatus SimProfileManager::ProfileGetName(SimProfile* profile, std::string* name) {
     if (const WcStatus s = SimControl::Enter("WcProfile::GetName")) return s;
-    if (!name) return WC_STATUS_INVALID_ARGUMENT;
-    std::lock_guard lock(mutex_);
-    FollowDataDirLocked();
-    if (profile->state_ == SimProfile::State::Deleted) return WC_STATUS_NOT_FOUND;
-    *name = profile->data_.profileName;
+    return ReadName(profile, name);
+}
+
+WcStatus SimProfileManager::ReadRecord(WcProfile* profile, WcProfileData* data) {
+    auto* p = dynamic_cast<SimProfile*>(profile);
+    if (!p || !data) return WC_STATUS_INVALID_ARGUMENT;
+    SimProfileManager* self = p->manager_;
+    std::lock_guard lock(self->mutex_);
+    self->FollowDataDirLocked();
+    if (p->state_ == SimProfile::State::Deleted) return WC_STATUS_NOT_FOUND;
+    *data = p->data_;
+    return WC_STATUS_SUCCESS;
+}
+
+WcStatus SimProfileManager::ReadName(WcProfile* profile, std::string* name) {
+    auto* p = dynamic_cast<SimProfile*>(profile);
+    if (!p || !name) return WC_STATUS_INVALID_ARGUMENT;
+    SimProfileManager* self = p->manager_;
+    std::lock_guard lock(self->mutex_);
+    self->FollowDataDirLocked();
+    if (p->state_ == SimProfile::State::Deleted) return WC_STATUS_NOT_FOUND;
+    *name = p->data_.profileName;
     return WC_STATUS_SUCCESS;
 }
 
 WcStatus SimProfileManager::ProfileSetData(SimProfile* profile, const WcProfileData* data) {
     if (const WcStatus s = SimControl::Enter("WcProfile::SetData")) return s;
-    if (!data || !SimProfileText::IsValidName(data->profileName)) return WC_STATUS_INVALID_ARGUMENT;
+    if (!data) return WC_STATUS_INVALID_ARGUMENT;
+    if (std::string error; !SimProfileValidator::Check(*data, &error)) {
+        Log("record refused: " + error);
+        return WC_STATUS_INVALID_ARGUMENT;
+    }
     WcStatus status;
     {
         std::lock_guard lock(mutex_);
@@ -544,7 +666,7 @@ WcStatus SimProfileManager::ProfileSetData(SimProfile* profile, const WcProfileD
                 if (own) {
                     own->data = *data;
                 } else if (pending) {
-                    newId = nextId++;
+                    if (!IssueId(nextId, &newId)) return WC_STATUS_STORAGE_ERROR;
                     entries.push_back(Entry{newId, *data});
                 } else {
                     return WC_STATUS_NOT_FOUND;

@@ -5,6 +5,7 @@
 // leaves the old or the new store and changes of other processes are never overwritten.
 // Each stored profile has one object for the life of the process.
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -61,6 +62,13 @@ public:
     void SetChangeListener(std::function<void()> listener);
     std::string DataDir();
     std::string StorePath();
+    // Why the stored profiles cannot be listed ("" while they can): the store is unreadable
+    // and stays so, untouched, until the next change moves it aside.
+    std::string LoadError();
+    // The library's own reads of a profile object: not counted and not open to injected
+    // failures. WC_STATUS_INVALID_ARGUMENT for an object of no store.
+    static WcStatus ReadRecord(WcProfile* profile, WcProfileData* data);
+    static WcStatus ReadName(WcProfile* profile, std::string* name);
 
     // The profile objects' operations.
     WcStatus ProfileGetData(SimProfile* profile, WcProfileData* data);
@@ -68,6 +76,15 @@ public:
     WcStatus ProfileGetName(SimProfile* profile, std::string* name);
 
     static constexpr const char* kStoreFile = "profiles.dat";
+    // The highest id handed out, kept apart from the store so that ids are never used twice,
+    // not even after an unreadable store was moved aside.
+    static constexpr const char* kIdFile = "profiles.ids";
+    // One limit for the store's writer and reader, far above any real store (10,000 profiles
+    // with every field at its longest take some 40 MiB); a change that would pass it is refused.
+    // The administrator file, which holds profiles for the store, has the same limit.
+    static constexpr size_t kMaxStoreSize = size_t{256} << 20;
+    // Profile ids are 1 .. kMaxNextId - 1; a store whose next-id is above kMaxNextId is unreadable.
+    static constexpr uint64_t kMaxNextId = uint64_t{INT64_MAX} - 1;
 
 private:
     struct Entry {
@@ -82,6 +99,10 @@ private:
 
     void FollowDataDirLocked();
     WcStatus LoadLocked(bool underFileLock, bool* changed);
+    // Loads when needed; WC_STATUS_STORAGE_ERROR_READ while the store cannot be read.
+    WcStatus ReadyLocked();
+    uint64_t ReadIdFileLocked();
+    static bool IssueId(uint64_t& nextId, uint64_t* id);
     WcStatus MutateLocked(const Change& change, SimProfile* adopt, uint64_t* adoptId);
     void ApplyLocked(const std::vector<Entry>& entries);
     std::vector<Entry> EntriesLocked() const;
@@ -95,6 +116,7 @@ private:
     std::string dir_;
     bool loaded_ = false;
     bool badFile_ = false;  // the file at stamp_ could not be parsed
+    std::string loadError_;
     SimProfileStorage::Stamp stamp_;
     uint64_t nextId_ = 1;
     std::vector<std::unique_ptr<SimProfile>> objects_;  // every object handed out, never freed early

@@ -1,6 +1,10 @@
 #include "zelcore/sim/SimProfileMatch.h"
 
+#include <openssl/evp.h>
+
+#include <array>
 #include <cctype>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,14 +31,26 @@ std::vector<uint8_t> WepBytes(const std::string& key) {
     return bytes;
 }
 
-bool SamePassphrase(const std::string& a, const std::string& b) {
-    if (a.size() == 64 && b.size() == 64 && IsHex(a) && IsHex(b)) {
-        for (size_t i = 0; i < 64; ++i)
-            if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-                return false;
-        return true;
+// The 256-bit key a WPA secret stands for on the network `ssid`: 64 hexadecimal digits are the
+// key itself, 8 to 63 characters a passphrase the key is derived from. Nothing for anything else.
+std::optional<std::array<uint8_t, 32>> PreSharedKey(const std::string& secret, const std::string& ssid) {
+    std::array<uint8_t, 32> key{};
+    if (secret.size() == 64 && IsHex(secret)) {
+        for (size_t i = 0; i < key.size(); ++i)
+            key[i] = static_cast<uint8_t>(std::stoi(secret.substr(2 * i, 2), nullptr, 16));
+        return key;
     }
-    return a == b;
+    if (secret.size() < 8 || secret.size() > 63) return std::nullopt;
+    if (PKCS5_PBKDF2_HMAC_SHA1(secret.data(), static_cast<int>(secret.size()),
+                               reinterpret_cast<const unsigned char*>(ssid.data()), static_cast<int>(ssid.size()), 4096,
+                               static_cast<int>(key.size()), key.data()) != 1)
+        return std::nullopt;
+    return key;
+}
+
+bool SameKey(const std::string& profileSecret, const std::string& apSecret, const std::string& ssid) {
+    const auto mine = PreSharedKey(profileSecret, ssid);
+    return mine && mine == PreSharedKey(apSecret, ssid);
 }
 
 // The modes a turbo access point also serves at the normal rate.
@@ -101,7 +117,7 @@ SimProfileMatch::Result SimProfileMatch::Authenticate(const WcProfileData& p, co
     }
     case SimSecurity::WpaPsk:
     case SimSecurity::Wpa2Psk:
-        if (SamePassphrase(p.passphrase, ap.secret)) return result;
+        if (SameKey(p.passphrase, ap.secret, ap.ssid)) return result;
         return {Outcome::Reject, WC_AUTH_ERROR_WPAPSK_KEY};
     default: break;
     }

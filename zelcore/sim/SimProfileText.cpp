@@ -259,11 +259,11 @@ std::string SimProfileText::Header(std::string_view magic, uint32_t version) {
 }
 
 bool SimProfileText::Parse(std::string_view text, std::string_view magic, uint32_t version, Document* document,
-                           std::string* error) {
+                           std::string* error, size_t maxSize) {
     std::string ignored;
     std::string& err = error ? *error : ignored;
     *document = Document{};
-    if (text.size() > kMaxFileSize) return err = "file too large", false;
+    if (text.size() > maxSize) return err = "file larger than " + std::to_string(maxSize) + " bytes", false;
     if (text.find('\0') != std::string_view::npos || !IsValidUtf8(text)) return err = "not a text file", false;
 
     size_t pos = 0, lineNo = 0;
@@ -290,7 +290,7 @@ bool SimProfileText::Parse(std::string_view text, std::string_view magic, uint32
     if (fileVersion != version) return err = "unsupported version " + std::to_string(fileVersion), false;
 
     Block* block = nullptr;
-    std::unordered_set<std::string> topKeys, blockKeys;
+    std::unordered_set<std::string_view> topKeys, blockKeys;  // views into text
     bool ended = false;
     for (;;) {
         if (!nextLine(&line)) break;

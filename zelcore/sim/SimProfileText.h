@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "zelcore/WcProfileData.h"
+#include "zelcore/sim/SimProfileValidator.h"
 
 class SimProfileText {
 public:
@@ -32,14 +33,17 @@ public:
         std::vector<Block> blocks;
     };
 
-    static constexpr size_t kMaxFileSize = size_t{1} << 20;
-    static constexpr size_t kMaxNameLength = 32;
-    static constexpr size_t kMaxAuthorities = 1024;
+    // A profile file holds one record; a record at every limit takes less than 2 MiB even
+    // with every byte escaped, so whatever the store holds can be exported and imported again.
+    static constexpr size_t kMaxFileSize = size_t{4} << 20;
+    static constexpr size_t kMaxNameLength = SimProfileValidator::kMaxNameCharacters;
+    static constexpr size_t kMaxAuthorities = SimProfileValidator::kMaxAuthorities;
 
     // Parses a whole document whose first line is "<magic> <version>". Duplicate keys within
-    // one scope, stray lines, a missing "end" or a version other than `version` are errors.
+    // one scope, stray lines, a missing "end", a version other than `version` or a text larger
+    // than `maxSize` are errors.
     static bool Parse(std::string_view text, std::string_view magic, uint32_t version, Document* document,
-                      std::string* error);
+                      std::string* error, size_t maxSize = kMaxFileSize);
     static std::string Header(std::string_view magic, uint32_t version);
 
     // Every field of the record as "key = value" lines, in record order.

@@ -31,13 +31,13 @@ bool SimRoot::Accepts(uint32_t requested) {
     return major <= WC_API_VERSION;
 }
 
-uint32_t SimRoot::GetVersion() { return WC_API_VERSION; }
+uint32_t SimRoot::GetVersion() { return SimControl::Answer("Zelcore::GetVersion", WC_API_VERSION); }
 
 WcStatus SimRoot::GetAdapterManager(WcAdapterManager** manager, uint32_t) {
     if (WcStatus injected = SimControl::Enter("Zelcore::GetAdapterManager")) return injected;
     if (!manager) return WC_STATUS_INVALID_ARGUMENT;
     SimAdapterManager& m = SimEnvironment::Instance().Manager();
-    m.AddRef();
+    m.Retain();
     *manager = &m;
     return WC_STATUS_SUCCESS;
 }
@@ -65,12 +65,20 @@ WcStatus SimRoot::GetUtility(WcUtility** utility, uint32_t) {
     if (WcStatus injected = SimControl::Enter("Zelcore::GetUtility")) return injected;
     if (!utility) return WC_STATUS_INVALID_ARGUMENT;
     SimUtility& u = SimEnvironment::Instance().Utility();
-    u.AddRef();
+    u.Retain();
     *utility = &u;
     return WC_STATUS_SUCCESS;
 }
 
-uint32_t SimRoot::GetOSVersion() { return 6; }
+uint32_t SimRoot::GetOSVersion() {
+    uint32_t level;
+    {
+        auto& env = SimEnvironment::Instance();
+        std::lock_guard lock(env.Mutex());
+        level = env.World().osLevel;
+    }
+    return SimControl::Answer("Zelcore::GetOSVersion", level);
+}
 
 WcStatus SimRoot::GetVersionInfo(WcVersionInfo* info) {
     if (WcStatus injected = SimControl::Enter("Zelcore::GetVersionInfo")) return injected;

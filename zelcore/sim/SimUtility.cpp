@@ -33,13 +33,15 @@ constexpr uint32_t kLastAdHocPosition = 14;  // "Auto", then channels 1..14
 
 }  // namespace
 
-uint32_t SimUtility::AddRef() { return ++m_refs; }
+uint32_t SimUtility::AddRef() { return SimControl::Answer("WcUtility::AddRef", Retain()); }
+
+uint32_t SimUtility::Retain() { return ++m_refs; }
 
 uint32_t SimUtility::Release() {
     uint32_t refs = m_refs.load();
     while (refs > 1 && !m_refs.compare_exchange_weak(refs, refs - 1)) {
     }
-    return refs > 1 ? refs - 1 : 1;
+    return SimControl::Answer("WcUtility::Release", refs > 1 ? refs - 1 : 1);
 }
 
 WcStatus SimUtility::GetAdapterCapabilities(WcAdapter* adapter, WcAdapterCapabilities* caps) {
@@ -67,20 +69,45 @@ WcStatus SimUtility::GetAdapterCapabilities(WcAdapter* adapter, WcAdapterCapabil
     return WC_STATUS_SUCCESS;
 }
 
-bool SimUtility::HasVelaMode(uint32_t c) { return c & WC_SECCAP_VELA; }
-bool SimUtility::HasExtendedRange(uint32_t c) { return c & WC_SECCAP_EXTENDED_RANGE; }
-bool SimUtility::IsQosCapable(uint32_t c) { return c & WC_SECCAP_QOS; }
-bool SimUtility::IsWpa2Supported(uint32_t c) { return c & WC_SECCAP_WPA2; }
-bool SimUtility::IsWpa2PskSupported(uint32_t c) { return c & WC_SECCAP_WPA2_PSK; }
-bool SimUtility::HasVelaA(uint32_t m) { return m & WC_WIRELESS_MODE_VELA_A; }
-bool SimUtility::HasVelaG(uint32_t m) { return m & WC_WIRELESS_MODE_VELA_G; }
-bool SimUtility::IsBOnlyAdHoc(uint32_t m) {
-    return (m & WC_WIRELESS_MODE_B) && !(m & (WC_WIRELESS_MODE_G | WC_WIRELESS_MODE_VELA_G));
+bool SimUtility::HasVelaMode(uint32_t c) {
+    return SimControl::Answer("WcUtility::HasVelaMode", (c & WC_SECCAP_VELA) != 0);
 }
-bool SimUtility::HasPublicSafety(uint32_t m) { return m & WC_WIRELESS_MODE_PS_MASK; }
-bool SimUtility::Is80211aSupported(uint32_t m) { return m & (WC_WIRELESS_MODE_A | WC_WIRELESS_MODE_VELA_A); }
-bool SimUtility::Is80211bSupported(uint32_t m) { return m & WC_WIRELESS_MODE_B; }
-bool SimUtility::Is80211gSupported(uint32_t m) { return m & (WC_WIRELESS_MODE_G | WC_WIRELESS_MODE_VELA_G); }
+bool SimUtility::HasExtendedRange(uint32_t c) {
+    return SimControl::Answer("WcUtility::HasExtendedRange", (c & WC_SECCAP_EXTENDED_RANGE) != 0);
+}
+bool SimUtility::IsQosCapable(uint32_t c) {
+    return SimControl::Answer("WcUtility::IsQosCapable", (c & WC_SECCAP_QOS) != 0);
+}
+bool SimUtility::IsWpa2Supported(uint32_t c) {
+    return SimControl::Answer("WcUtility::IsWpa2Supported", (c & WC_SECCAP_WPA2) != 0);
+}
+bool SimUtility::IsWpa2PskSupported(uint32_t c) {
+    return SimControl::Answer("WcUtility::IsWpa2PskSupported", (c & WC_SECCAP_WPA2_PSK) != 0);
+}
+bool SimUtility::HasVelaA(uint32_t m) {
+    return SimControl::Answer("WcUtility::HasVelaA", (m & WC_WIRELESS_MODE_VELA_A) != 0);
+}
+bool SimUtility::HasVelaG(uint32_t m) {
+    return SimControl::Answer("WcUtility::HasVelaG", (m & WC_WIRELESS_MODE_VELA_G) != 0);
+}
+bool SimUtility::IsBOnlyAdHoc(uint32_t m) {
+    return SimControl::Answer("WcUtility::IsBOnlyAdHoc",
+                              (m & WC_WIRELESS_MODE_B) && !(m & (WC_WIRELESS_MODE_G | WC_WIRELESS_MODE_VELA_G)));
+}
+bool SimUtility::HasPublicSafety(uint32_t m) {
+    return SimControl::Answer("WcUtility::HasPublicSafety", (m & WC_WIRELESS_MODE_PS_MASK) != 0);
+}
+bool SimUtility::Is80211aSupported(uint32_t m) {
+    return SimControl::Answer("WcUtility::Is80211aSupported",
+                              (m & (WC_WIRELESS_MODE_A | WC_WIRELESS_MODE_VELA_A)) != 0);
+}
+bool SimUtility::Is80211bSupported(uint32_t m) {
+    return SimControl::Answer("WcUtility::Is80211bSupported", (m & WC_WIRELESS_MODE_B) != 0);
+}
+bool SimUtility::Is80211gSupported(uint32_t m) {
+    return SimControl::Answer("WcUtility::Is80211gSupported",
+                              (m & (WC_WIRELESS_MODE_G | WC_WIRELESS_MODE_VELA_G)) != 0);
+}
 
 WcStatus SimUtility::ConvertPower(uint32_t raw, uint32_t unit, double* value) {
     if (WcStatus injected = SimControl::Enter("WcUtility::ConvertPower")) return injected;

@@ -11,6 +11,8 @@ public:
 
     uint32_t AddRef() override;
     uint32_t Release() override;
+    // The library's own reference (handed out by the root); not counted.
+    uint32_t Retain();
     WcStatus GetAdapterCapabilities(WcAdapter* adapter, WcAdapterCapabilities* caps) override;
     bool HasVelaMode(uint32_t securityCaps) override;
     bool HasExtendedRange(uint32_t securityCaps) override;

@@ -77,6 +77,7 @@ struct SimFailure {
 
 struct SimWorld {
     uint32_t stepMs = 150;  // time between the steps of a connection
+    uint32_t osLevel = 6;   // what Zelcore::GetOSVersion answers
     std::vector<SimAdapterSpec> adapters;
     std::vector<SimAccessPoint> accessPoints;
     std::map<std::string, SimFailure> failures;  // operation name -> failure

@@ -7,6 +7,7 @@
 #include "zelcore/WcAdapterCapabilities.h"
 #include "zelcore/WcProfileData.h"
 #include "zelcore/WuIpAddress.h"
+#include "zelcore/sim/SimControl.h"
 #include "zelcore/sim/SimRadio.h"
 
 using nlohmann::json;
@@ -244,7 +245,8 @@ bool ParseAccessPoint(const json& object, const std::string& path, SimAccessPoin
             return r.Fail("secret", "a WEP key has 5, 13 or 16 characters or 10, 26 or 32 hexadecimal digits");
     }
     if ((ap->security == SimSecurity::WpaPsk || ap->security == SimSecurity::Wpa2Psk) &&
-        (ap->secret.size() < 8 || ap->secret.size() > 64))
+        (ap->secret.size() < 8 || ap->secret.size() > 64 ||
+         (ap->secret.size() == 64 && ap->secret.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)))
         return r.Fail("secret", "a passphrase has 8 to 63 characters or 64 hexadecimal digits");
     if (!ap->subnet.empty()) {
         WuIpAddress probe;
@@ -263,6 +265,7 @@ bool ParseWorld(const json& root, SimWorld* world, std::string* error) {
     uint32_t version = 1;
     r.Int("version", &version, 1, 1);
     r.Int("stepMs", &world->stepMs, 0, 60000);
+    r.Int("osLevel", &world->osLevel, 0, 255);
     const json* adapters = r.Find("adapters", false);
     const json* aps = r.Find("accessPoints", false);
     const json* failures = r.Find("failures", false);
@@ -302,6 +305,8 @@ bool ParseWorld(const json& root, SimWorld* world, std::string* error) {
         if (!failures->is_object()) return r.Fail("failures", "must be an object of operation names");
         for (auto it = failures->begin(); it != failures->end(); ++it) {
             if (it.key().empty() || it.key().size() > 80) return r.Fail("failures", "has an unusable operation name");
+            if (!SimControl::IsKnownOperation(it.key()))
+                return r.Fail("failures." + it.key(), "is not an operation of the library");
             SimFailure f;
             Reader fr(it.value(), "world.failures." + it.key(), error);
             if (it.value().is_number_integer()) {
@@ -391,6 +396,7 @@ std::string SimWorldParser::Write(const SimWorld& world) {
     json root;
     root["version"] = 1;
     root["stepMs"] = world.stepMs;
+    root["osLevel"] = world.osLevel;
     json adapters = json::array();
     for (const auto& a : world.adapters) {
         json j;
