@@ -1,5 +1,7 @@
 #include "zelcore/sim/SimEnvironment.h"
 
+#include <openssl/crypto.h>
+
 #include <poll.h>
 #include <sys/stat.h>
 
@@ -117,6 +119,10 @@ SimEnvironment::SimEnvironment() : m_manager(new SimAdapterManager()), m_utility
             m_wakeup.Signal();
         });
     }
+    // OpenSSL sets itself up once per process, on the thread that first uses it, and keeps a record
+    // of that thread's for good: do it here, on the thread that loads the library, rather than on the
+    // library's own thread the first time a WPA key is derived there.
+    OPENSSL_init_crypto(OPENSSL_INIT_LOAD_CONFIG, nullptr);
     m_thread = std::thread([this] { ThreadMain(); });
 }
 
