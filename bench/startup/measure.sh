@@ -8,8 +8,10 @@
 #   memory    - resident set (VmRSS) after MEASURE_SECONDS, window shown
 #   idle CPU  - started with -nogui (tray only), CPU time of all threads over MEASURE_SECONDS,
 #               with the wake-ups (context switches) per second that cost it; the same for the
-#               shown windows is printed for information
-# Targets: Zelvo within 2x the reference's start-up, 1.5x its memory and 2x its idle CPU.
+#               shown windows is printed for information; and the tray run once more on a
+#               machine hive of LARGE_HIVE_KEYS keys (200,000 by default, about 11 MB; 0 skips it)
+# Targets: Zelvo within 2x the reference's start-up, 1.5x its memory and 2x its idle CPU, also on
+# the large hive.
 # The platform is Qt's offscreen plugin unless QT_QPA_PLATFORM says otherwise: it paints every
 # window into memory as a display would, and needs no display server. It has no notification
 # area, so both tray icons are created but not shown; the tray run measures the programs' own
@@ -35,10 +37,11 @@ export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} LC_ALL=C TZ=UTC
 work=$(mktemp -d /tmp/zelvo-bench-startup-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 
-python3 - "$bin" "$work" "$seconds" "$runs" <<'PY'
+python3 - "$bin" "$work" "$seconds" "$runs" "${LARGE_HIVE_KEYS:-200000}" <<'PY'
 import glob, os, signal, subprocess, sys, time
 
 bindir, work, seconds, runs = sys.argv[1], sys.argv[2], max(int(sys.argv[3]), 10), max(int(sys.argv[4]), 1)
+hive_keys = int(sys.argv[5])
 programs = {"Zelvo": os.path.join(bindir, "Zelvo"), "reference": os.path.join(bindir, "zelvo-reference")}
 ticks = os.sysconf("SC_CLK_TCK")
 
@@ -123,14 +126,32 @@ for which, values in times.items():
     print(f"{which:9} start-up to first paint: median {median[which]:.0f} ms "
           f"(min {values[0]:.0f}, max {values[-1]:.0f}, {len(values)} runs)")
 
-# Memory with the window shown and idle CPU in the tray, all four side by side.
+def large_hive(name, keys):
+    # A machine hive as a large deployment might leave it: the program's settings and many keys
+    # of other software.
+    folder = os.path.join(work, f"Zelvo-{name}", "registry")
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, "HKEY_LOCAL_MACHINE.reg"), "w") as f:
+        f.write("Windows Registry Editor Version 5.00\n\n"
+                "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Kovanta\\Zelvo\\Settings]\n\"DebugMode\"=dword:00000000\n")
+        for i in range(keys):
+            f.write(f"\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vendor{i % 97}\\Component{i}]\n\"Setting\"=\"value {i}\"\n")
+
+# Memory with the window shown and idle CPU in the tray, all side by side.
 shown = {which: start(which, "memory") for which in programs}
 tray = {which: start(which, "tray", ["-nogui"]) for which in programs}
+if hive_keys > 0:
+    large_hive("tray-large-hive", hive_keys)
+    tray["Zelvo, large hive"] = subprocess.Popen(
+        [programs["Zelvo"], "-nogui"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+        env=dict(os.environ, ZELVO_ROOT=os.path.join(work, "Zelvo-tray-large-hive"),
+                 ZELVO_MESSAGEBOX_LOG=os.path.join(work, "Zelvo-tray-large-hive", "boxes.txt")))
 time.sleep(5)  # the tray runs settle first
 for which in programs:
     alive(which, shown[which])
+for which in tray:
     alive(which, tray[which])
-before = {which: (cpu_ns(tray[which].pid), switches(tray[which].pid)) for which in programs}
+before = {which: (cpu_ns(tray[which].pid), switches(tray[which].pid)) for which in tray}
 beforeShown = {which: (cpu_ns(shown[which].pid), switches(shown[which].pid)) for which in programs}
 t0 = time.monotonic()
 time.sleep(seconds - 5)
@@ -138,18 +159,19 @@ rss = {which: rss_kb(shown[which].pid) for which in programs}
 time.sleep(5)
 span = time.monotonic() - t0
 cpu, wakeups, cpuShown, wakeupsShown = {}, {}, {}, {}
-for which in programs:
+for which in tray:
     alive(which, tray[which])
-    alive(which, shown[which])
     cpu[which] = 100.0 * (cpu_ns(tray[which].pid) - before[which][0]) / 1e9 / span
     wakeups[which] = (switches(tray[which].pid) - before[which][1]) / span
+for which in programs:
+    alive(which, shown[which])
     cpuShown[which] = 100.0 * (cpu_ns(shown[which].pid) - beforeShown[which][0]) / 1e9 / span
     wakeupsShown[which] = (switches(shown[which].pid) - beforeShown[which][1]) / span
 for process in [*shown.values(), *tray.values()]:
     stop(process)
 for which in programs:
     print(f"{which:9} resident memory, window shown: {rss[which] / 1024:.1f} MB")
-for which in programs:
+for which in tray:
     print(f"{which:9} idle CPU in the tray over {span:.0f} s: {cpu[which]:.4f} % of one core, "
           f"{wakeups[which]:.1f} wake-ups/s")
 for which in programs:
@@ -169,6 +191,8 @@ print("Zelvo / reference:")
 ok = ratio("resident memory, window shown", rss["Zelvo"], rss["reference"], 1.5)
 ok = ratio("idle CPU in the tray", cpu["Zelvo"], cpu["reference"], 2) and ok
 ok = ratio("start-up to first paint", median["Zelvo"], median["reference"], 2) and ok
+if "Zelvo, large hive" in cpu:
+    ok = ratio(f"idle CPU in the tray on a {hive_keys}-key hive", cpu["Zelvo, large hive"], cpu["reference"], 2) and ok
 if cpuShown["reference"] > 0:
     print(f"(idle CPU with the window shown: {cpuShown['Zelvo'] / cpuShown['reference']:.2f}x, no target)")
 sys.exit(0 if ok else 1)
