@@ -45,10 +45,8 @@ fi
 
 if [ "$fuzz" = 1 ] && [ -d "$top/fuzz" ]; then
   fbuild="$top/build-fuzz"
-  if [ ! -f "$fbuild/build.ninja" ]; then
-    CC=clang CXX=clang++ cmake -S "$top" -B "$fbuild" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-      -DZELVO_FUZZ=ON -DZELVO_TESTS=OFF -DZELVO_BENCH=OFF
-  fi
+  CC=clang CXX=clang++ cmake -S "$top" -B "$fbuild" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+    -DZELVO_FUZZ=ON -DZELVO_TESTS=OFF -DZELVO_BENCH=OFF -DZELVO_WERROR="$werror" >/dev/null
   cmake --build "$fbuild" -j "$jobs" --target fuzz_targets
   for target in "$fbuild"/bin/fuzz_*; do
     [ -x "$target" ] || continue
