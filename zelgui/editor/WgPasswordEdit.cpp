@@ -16,6 +16,13 @@
 namespace {
 
 constexpr unsigned IDS_MASKED_SECRET = 5720;
+constexpr unsigned IDS_MENU_UNDO = 5721;
+constexpr unsigned IDS_MENU_REDO = 5722;
+constexpr unsigned IDS_MENU_CUT = 5723;
+constexpr unsigned IDS_MENU_COPY = 5724;
+constexpr unsigned IDS_MENU_PASTE = 5725;
+constexpr unsigned IDS_MENU_DELETE = 5726;
+constexpr unsigned IDS_MENU_SELECT_ALL = 5727;
 constexpr char32_t BACKSPACE = 8;
 
 bool IsPrintable(const QString& text) {
@@ -24,13 +31,6 @@ bool IsPrintable(const QString& text) {
         if (!QChar::isPrint(code)) return false;
     }
     return true;
-}
-
-// Qt's standard edit menu names its actions; these change or reveal the text.
-bool IsEditAction(const QString& name) {
-    return name == QLatin1String("edit-undo") || name == QLatin1String("edit-redo") ||
-           name == QLatin1String("edit-cut") || name == QLatin1String("edit-copy") ||
-           name == QLatin1String("edit-paste") || name == QLatin1String("delete");
 }
 
 }  // namespace
@@ -155,10 +155,7 @@ void WgPasswordEdit::keyPressEvent(QKeyEvent* event) {
         return;
     }
     if (event->matches(QKeySequence::Cut)) {
-        if (!masked && hasSelectedText()) {
-            QGuiApplication::clipboard()->setText(selectedText());
-            Refresh(m_secret.Delete(CurrentCaret(), false));
-        }
+        CutSelection();
         event->accept();
         return;
     }
@@ -200,17 +197,38 @@ void WgPasswordEdit::focusInEvent(QFocusEvent* event) {
 }
 
 QMenu* WgPasswordEdit::CreateEditMenu() {
-    QMenu* menu = createStandardContextMenu();
-    for (QAction* action : menu->actions()) {
-        const QString name = action->objectName();
-        if (IsMasked() && IsEditAction(name)) action->setEnabled(false);
-        if (name == QLatin1String("edit-paste")) {
-            // Pasting goes through our filter and limit, never straight into the window.
-            disconnect(action, &QAction::triggered, nullptr, nullptr);
-            connect(action, &QAction::triggered, this, [this] { OnPaste(QGuiApplication::clipboard()->text()); });
-        }
-    }
+    // Our own menu rather than the window's standard one, whose commands would reach the window
+    // text directly, past the filter, the limit and the mask.
+    const bool open = !IsMasked();
+    const bool selection = hasSelectedText();
+    auto* menu = new QMenu(this);
+    auto add = [&](const char* name, unsigned textId, QKeySequence::StandardKey key, bool enabled, auto handler) {
+        QString text = WgResources::LoadString(textId);
+        const QString shortcut = QKeySequence(key).toString(QKeySequence::NativeText);
+        if (!shortcut.isEmpty()) text += QLatin1Char('\t') + shortcut;
+        QAction* action = menu->addAction(text);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setEnabled(enabled);
+        connect(action, &QAction::triggered, this, handler);
+    };
+    add("edit-undo", IDS_MENU_UNDO, QKeySequence::Undo, open && isUndoAvailable(), [this] { undo(); });
+    add("edit-redo", IDS_MENU_REDO, QKeySequence::Redo, open && isRedoAvailable(), [this] { redo(); });
+    menu->addSeparator();
+    add("edit-cut", IDS_MENU_CUT, QKeySequence::Cut, open && selection, [this] { CutSelection(); });
+    add("edit-copy", IDS_MENU_COPY, QKeySequence::Copy, open && selection, [this] { copy(); });
+    add("edit-paste", IDS_MENU_PASTE, QKeySequence::Paste, open && !QGuiApplication::clipboard()->text().isEmpty(),
+        [this] { OnPaste(QGuiApplication::clipboard()->text()); });
+    add("delete", IDS_MENU_DELETE, QKeySequence::UnknownKey, open && selection,
+        [this] { Refresh(m_secret.Delete(CurrentCaret(), false)); });
+    menu->addSeparator();
+    add("select-all", IDS_MENU_SELECT_ALL, QKeySequence::SelectAll, !text().isEmpty(), [this] { selectAll(); });
     return menu;
+}
+
+void WgPasswordEdit::CutSelection() {
+    if (IsMasked() || !hasSelectedText()) return;
+    QGuiApplication::clipboard()->setText(selectedText());
+    Refresh(m_secret.Delete(CurrentCaret(), false));
 }
 
 void WgPasswordEdit::contextMenuEvent(QContextMenuEvent* event) {

@@ -36,8 +36,8 @@ public:
     // Cuts the real text to at most limit characters (a key shortened when its size changes).
     void TruncateRealText(int limit);
 
-    // The context menu: Qt's edit menu with the commands that would reveal or change a masked
-    // secret disabled, and paste routed through OnPaste. The caller owns it.
+    // The context menu: the edit commands, those that would reveal or change a masked secret
+    // disabled, each going through the same handlers as its key. The caller owns it.
     QMenu* CreateEditMenu();
 
 protected:
@@ -69,6 +69,7 @@ protected:
 
 private:
     void OnWindowTextEdited(const QString& text);
+    void CutSelection();
     void ApplyMaskState();
 
     WgSecretText m_secret;
