@@ -324,6 +324,15 @@ LONG RegistryStore::Update(Hive hive, const Mutation& apply) {
     const std::string file = ResolveLinks(link);
     if (file.empty()) return ERROR_ACCESS_DENIED;
     const std::string dir = Parent(file);
+    // Nothing is created beside what is not a hive file (a link to a device, a folder): the read
+    // below would refuse it anyway.
+    struct stat target {};
+    if (lstat(file.c_str(), &target) == 0 && !S_ISREG(target.st_mode)) {
+        RegistryHive odd(RootName(hive));
+        Read(hive, odd);
+        Trace("Registry: write to " + BaseName(link) + " refused: it is not a regular file");
+        return ERROR_REGISTRY_CORRUPT;
+    }
     FileLock lock(file + ".lock");
     if (lock.Error()) return StatusFromErrno(lock.Error());
     RemoveStaleCopies(file);
