@@ -12,6 +12,7 @@
 #include "ZelcoreFixture.h"
 #include "zelcore/WcConfigManager.h"
 #include "zelcore/Zelcore.h"
+#include "zelcore/sim/SimLogger.h"
 #include "zelcore/sim/SimWorldFile.h"
 
 namespace {
@@ -165,6 +166,35 @@ TEST_F(OutsideFiles, TheDataFolderAndTheWorldFileAreOwnerOnly) {
         ASSERT_EQ(stat(ZelcoreCtl::DefaultWorldPath().c_str(), &info), 0);
         EXPECT_EQ(info.st_mode & 0777, 0600u);
     }
+}
+
+// A world file malformed at start is said at once on standard error, and in the library's log
+// once the program turns the log on.
+TEST(OutsideFilesAtStart, AMalformedWorldAtStartIsSaidOnStandardErrorAndLaterInTheLog) {
+    char pattern[] = "/tmp/zelcore-test-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string rootDir = pattern;
+    setenv("ZELVO_ROOT", rootDir.c_str(), 1);
+    fs::create_directories(rootDir + "/zelcore");
+    std::ofstream(rootDir + "/zelcore/world.json") << "{ \"version\": 1, \"adapters\": [ ";
+    testing::internal::CaptureStderr();
+    SimControl::Reset();
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("malformed world file"), std::string::npos) << said;
+    EXPECT_FALSE(fs::exists(rootDir + "/zelcore.log"));
+
+    SimLogger* logger = SimLogger::Instance();
+    ASSERT_EQ(logger->SetLevel(1), WC_STATUS_SUCCESS);
+    ASSERT_EQ(logger->SetLogFile("/Zelvo.txt"), WC_STATUS_SUCCESS);
+    std::ifstream in(rootDir + "/zelcore.log");
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("malformed world file " + rootDir + "/zelcore/world.json"), std::string::npos)
+        << text.str();
+    logger->SetLevel(0);
+    logger->SetLogFile("");
+    SimControl::Reset();
+    fs::remove_all(rootDir);
 }
 
 }  // namespace
