@@ -16,10 +16,6 @@ struct OpenKey {
     Hive hive = Hive::LocalMachine;
     std::string path;
     REGSAM access = 0;
-    // The hive as read when the handle was opened (or last refreshed), with the file's stamp then.
-    // It serves the handle's calls only while the file is unchanged; every open reads anew.
-    std::shared_ptr<const RegistryHive> snapshot;
-    RegistryStore::FileStamp stamp;
 };
 
 constexpr REGSAM kWriteRights = KEY_SET_VALUE | KEY_CREATE_SUB_KEY | KEY_CREATE_LINK | DELETE | WRITE_DAC | WRITE_OWNER;
@@ -31,11 +27,8 @@ uintptr_t g_nextHandle = 0x1000;
 // Resolves a handle (root or opened) to the key it stands for.
 bool Lookup(HKEY key, OpenKey& out) {
     if (key == HKEY_LOCAL_MACHINE || key == HKEY_CURRENT_USER) {
-        out = OpenKey{key == HKEY_LOCAL_MACHINE ? Hive::LocalMachine : Hive::CurrentUser,
-                      std::string(),
-                      KEY_ALL_ACCESS,
-                      nullptr,
-                      {}};
+        out =
+            OpenKey{key == HKEY_LOCAL_MACHINE ? Hive::LocalMachine : Hive::CurrentUser, std::string(), KEY_ALL_ACCESS};
         return true;
     }
     std::lock_guard<std::mutex> guard(g_handleLock);
@@ -66,22 +59,9 @@ LONG SubPath(const OpenKey& parent, const char* subKey, std::string& path) {
 }
 
 // The hive of an open key as its file holds it now, and whether the key is still there.
-LONG CurrentHive(HKEY key, const OpenKey& open, std::shared_ptr<const RegistryHive>& hive) {
-    if (open.snapshot && RegistryStore::Stamp(open.hive) == open.stamp) {
-        hive = open.snapshot;
-    } else {
-        auto fresh = std::make_shared<RegistryHive>(RegistryStore::RootName(open.hive));
-        RegistryStore::FileStamp stamp;
-        const LONG status = RegistryStore::Read(open.hive, *fresh, &stamp);
-        if (status != ERROR_SUCCESS) return status;
-        hive = fresh;
-        std::lock_guard<std::mutex> guard(g_handleLock);
-        const auto it = g_handles.find(reinterpret_cast<uintptr_t>(key));
-        if (it != g_handles.end()) {
-            it->second.snapshot = hive;
-            it->second.stamp = stamp;
-        }
-    }
+LONG CurrentHive(const OpenKey& open, std::shared_ptr<const RegistryHive>& hive) {
+    const LONG status = RegistryStore::ReadShared(open.hive, hive);
+    if (status != ERROR_SUCCESS) return status;
     return hive->KeyExists(open.path) ? ERROR_SUCCESS : ERROR_KEY_DELETED;
 }
 
@@ -114,15 +94,14 @@ LONG RegOpenKeyEx(HKEY key, const char* subKey, DWORD /*options*/, REGSAM access
     *result = nullptr;
     OpenKey parent;
     if (!Lookup(key, parent)) return ERROR_INVALID_HANDLE;
-    OpenKey open{parent.hive, std::string(), access, nullptr, {}};
+    OpenKey open{parent.hive, std::string(), access};
     LONG status = SubPath(parent, subKey, open.path);
     if (status != ERROR_SUCCESS) return status;
-    auto hive = std::make_shared<RegistryHive>(RegistryStore::RootName(open.hive));
-    status = RegistryStore::Read(open.hive, *hive, &open.stamp);
+    std::shared_ptr<const RegistryHive> hive;
+    status = RegistryStore::ReadShared(open.hive, hive);
     if (status != ERROR_SUCCESS) return status;
     if (!hive->KeyExists(open.path)) return ERROR_FILE_NOT_FOUND;
     if ((access & kWriteRights) && !RegistryStore::IsWritable(open.hive)) return ERROR_ACCESS_DENIED;
-    open.snapshot = std::move(hive);
     *result = Issue(open);
     return ERROR_SUCCESS;
 }
@@ -133,15 +112,15 @@ LONG RegCreateKeyEx(HKEY key, const char* subKey, DWORD /*reserved*/, const char
     *result = nullptr;
     OpenKey parent;
     if (!Lookup(key, parent)) return ERROR_INVALID_HANDLE;
-    OpenKey open{parent.hive, std::string(), access, nullptr, {}};
+    OpenKey open{parent.hive, std::string(), access};
     LONG status = SubPath(parent, subKey, open.path);
     if (status != ERROR_SUCCESS) return status;
 
-    RegistryHive hive(RegistryStore::RootName(open.hive));
-    status = RegistryStore::Read(open.hive, hive);
+    std::shared_ptr<const RegistryHive> hive;
+    status = RegistryStore::ReadShared(open.hive, hive);
     if (status != ERROR_SUCCESS) return status;
     bool created = false;
-    if (!hive.KeyExists(open.path)) {
+    if (!hive->KeyExists(open.path)) {
         status = RegistryStore::Update(open.hive, [&](RegistryHive& current, bool& changed) {
             current.CreateKey(open.path, created);
             changed = created;
@@ -168,7 +147,7 @@ LONG RegQueryValueEx(HKEY key, const char* name, DWORD* /*reserved*/, DWORD* typ
     if (!(open.access & KEY_QUERY_VALUE)) return ERROR_ACCESS_DENIED;
     if (data && !dataSize) return ERROR_INVALID_PARAMETER;
     std::shared_ptr<const RegistryHive> hive;
-    const LONG status = CurrentHive(key, open, hive);
+    const LONG status = CurrentHive(open, hive);
     if (status != ERROR_SUCCESS) return status;
     const RegistryKey* found = hive->FindKey(open.path);
     const RegistryValue* value = found ? RegistryHive::FindValue(*found, name ? name : "") : nullptr;
@@ -201,7 +180,7 @@ LONG RegDeleteValue(HKEY key, const char* name) {
     const std::string valueName = name ? name : "";
     // Nothing to delete is told without taking the write lock (and works on a read-only hive).
     std::shared_ptr<const RegistryHive> snapshot;
-    LONG status = CurrentHive(key, open, snapshot);
+    LONG status = CurrentHive(open, snapshot);
     if (status != ERROR_SUCCESS) return status;
     const RegistryKey* known = snapshot->FindKey(open.path);
     if (!known || !RegistryHive::FindValue(*known, valueName)) return ERROR_FILE_NOT_FOUND;
@@ -220,7 +199,7 @@ LONG RegEnumValue(HKEY key, DWORD index, char* name, DWORD* nameSize, DWORD* /*r
     if (!(open.access & KEY_QUERY_VALUE)) return ERROR_ACCESS_DENIED;
     if (!name || !nameSize || (data && !dataSize)) return ERROR_INVALID_PARAMETER;
     std::shared_ptr<const RegistryHive> hive;
-    const LONG status = CurrentHive(key, open, hive);
+    const LONG status = CurrentHive(open, hive);
     if (status != ERROR_SUCCESS) return status;
     const RegistryKey* found = hive->FindKey(open.path);
     if (!found || index >= found->values.size()) return ERROR_NO_MORE_ITEMS;
@@ -236,7 +215,7 @@ LONG RegEnumKeyEx(HKEY key, DWORD index, char* name, DWORD* nameSize) {
     if (!Lookup(key, open)) return ERROR_INVALID_HANDLE;
     if (!(open.access & KEY_ENUMERATE_SUB_KEYS)) return ERROR_ACCESS_DENIED;
     std::shared_ptr<const RegistryHive> hive;
-    const LONG status = CurrentHive(key, open, hive);
+    const LONG status = CurrentHive(open, hive);
     if (status != ERROR_SUCCESS) return status;
     const std::vector<std::string> names = hive->SubkeyNames(open.path);
     if (index >= names.size()) return ERROR_NO_MORE_ITEMS;

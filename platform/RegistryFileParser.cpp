@@ -343,27 +343,39 @@ private:
     RegistryParseResult m_result;
 };
 
-// A file saved as UTF-16LE with a byte order mark, as some editors write .reg files. False when a
-// dangling odd byte had to be dropped.
-bool DecodeUtf16File(std::string_view in, std::string& out) {
+// A file saved as UTF-16LE with a byte order mark, as some editors write .reg files. Returns what
+// was wrong with the encoding (a dangling odd byte dropped, an unpaired surrogate read as U+FFFD),
+// empty when nothing: such a file is damaged, and writing it back would change its text silently.
+std::string DecodeUtf16File(std::string_view in, std::string& out) {
     const auto* bytes = reinterpret_cast<const BYTE*>(in.data()) + 2;
+    const size_t units = (in.size() - 2) / 2;
     out = RegistryText::Utf16LeToUtf8(bytes, in.size() - 2, false);
-    return in.size() % 2 == 0;
+    for (size_t i = 0; i < units; ++i) {
+        const uint32_t u = bytes[2 * i] | (static_cast<uint32_t>(bytes[2 * i + 1]) << 8);
+        if (u < 0xD800 || u > 0xDFFF) continue;
+        const uint32_t next = i + 1 < units ? bytes[2 * i + 2] | (static_cast<uint32_t>(bytes[2 * i + 3]) << 8) : 0;
+        if (u <= 0xDBFF && next >= 0xDC00 && next <= 0xDFFF) {
+            ++i;
+            continue;
+        }
+        return "unpaired UTF-16 surrogate at byte " + std::to_string(2 * i + 2);
+    }
+    return in.size() % 2 == 0 ? std::string() : std::string("truncated UTF-16 text");
 }
 
 }  // namespace
 
 RegistryParseResult RegistryFileParser::Parse(std::string_view text) {
     std::string decoded;
-    bool oddUtf16 = false;
+    std::string encodingProblem;
     if (text.size() >= 2 && static_cast<uint8_t>(text[0]) == 0xFF && static_cast<uint8_t>(text[1]) == 0xFE) {
-        oddUtf16 = !DecodeUtf16File(text, decoded);
+        encodingProblem = DecodeUtf16File(text, decoded);
         text = decoded;
     } else if (text.size() >= 3 && text.substr(0, 3) == "\xEF\xBB\xBF") {
         text.remove_prefix(3);
     }
     RegistryParseResult result = Parser(text).Run();
-    if (oddUtf16 && result.problemCount++ == 0) result.firstProblem = "truncated UTF-16 text";
+    if (!encodingProblem.empty() && result.problemCount++ == 0) result.firstProblem = encodingProblem;
     return result;
 }
 

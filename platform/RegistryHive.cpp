@@ -206,6 +206,7 @@ bool RegistryHive::Load(std::string_view text) {
         }
     }
     closeSection();
+    Reindex();
     // Lines after the last entry close the file.
     for (; nextComment < parsed.comments.size(); ++nextComment)
         m_end.push_back(std::move(parsed.comments[nextComment].text));
@@ -278,22 +279,42 @@ bool RegistryHive::Export(std::string_view path, std::string& text) const {
     return true;
 }
 
+void RegistryHive::IndexKey(size_t index) {
+    std::string_view path = m_keys[index].path;
+    m_exact.emplace(FoldedHash(path, 0), index);
+    for (size_t slash = path.rfind('\\'); slash != std::string_view::npos; slash = path.rfind('\\')) {
+        path = path.substr(0, slash);
+        const uint64_t hash = FoldedHash(path, 0);
+        const auto [first, last] = m_below.equal_range(hash);
+        for (auto it = first; it != last; ++it)
+            if (IsBelow(m_keys[it->second].path, path)) return;  // so are the paths above it
+        m_below.emplace(hash, index);
+    }
+}
+
+void RegistryHive::Reindex() {
+    m_exact.clear();
+    m_below.clear();
+    m_exact.reserve(m_keys.size());
+    for (size_t i = 0; i < m_keys.size(); ++i) IndexKey(i);
+}
+
 bool RegistryHive::KeyExists(std::string_view path) const {
-    if (path.empty()) return true;
-    for (const RegistryKey& key : m_keys)
-        if (RegistryText::EqualNoCase(key.path, path) || IsBelow(key.path, path)) return true;
+    if (path.empty() || FindKey(path)) return true;
+    const auto [first, last] = m_below.equal_range(FoldedHash(path, 0));
+    for (auto it = first; it != last; ++it)
+        if (IsBelow(m_keys[it->second].path, path)) return true;
     return false;
 }
 
 RegistryKey* RegistryHive::FindKey(std::string_view path) {
-    for (RegistryKey& key : m_keys)
-        if (RegistryText::EqualNoCase(key.path, path)) return &key;
-    return nullptr;
+    return const_cast<RegistryKey*>(static_cast<const RegistryHive*>(this)->FindKey(path));
 }
 
 const RegistryKey* RegistryHive::FindKey(std::string_view path) const {
-    for (const RegistryKey& key : m_keys)
-        if (RegistryText::EqualNoCase(key.path, path)) return &key;
+    const auto [first, last] = m_exact.equal_range(FoldedHash(path, 0));
+    for (auto it = first; it != last; ++it)
+        if (RegistryText::EqualNoCase(m_keys[it->second].path, path)) return &m_keys[it->second];
     return nullptr;
 }
 
@@ -312,6 +333,7 @@ RegistryKey& RegistryHive::CreateKey(std::string_view path, bool& created, bool 
         }
     }
     m_keys.push_back(RegistryKey{std::string(path), {}, {}, {}});
+    IndexKey(m_keys.size() - 1);
     return m_keys.back();
 }
 
@@ -358,6 +380,7 @@ bool RegistryHive::DeleteTree(std::string_view path, bool keepKey) {
         kept.push_back(std::move(key));
     }
     m_keys = std::move(kept);
+    Reindex();
     return existed;
 }
 

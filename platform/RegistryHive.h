@@ -5,8 +5,10 @@
 #include "platform/RegistryFileParser.h"
 #include "platform/RegistryTypes.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 // Comment lines of a hive file travel with the line they stood above, so a rewrite keeps what an
@@ -73,10 +75,17 @@ public:
 
 private:
     void AppendKey(const RegistryKey& key, std::string& out) const;
+    // Enters the key at index in the lookup tables; Reindex builds them anew.
+    void IndexKey(size_t index);
+    void Reindex();
 
     std::string m_root;
     std::vector<RegistryKey> m_keys;
     RegistryComments m_head;  // comment lines between the header and the first section
     RegistryComments m_end;   // comment lines after the last value of the file
     std::string m_problem;
+    // Lookup by the hash of a path without regard to case, so finding a key does not walk a hive
+    // of many keys: the keys themselves, and for each path above a key, one key below it.
+    std::unordered_multimap<uint64_t, size_t> m_exact;
+    std::unordered_multimap<uint64_t, size_t> m_below;
 };

@@ -2,13 +2,17 @@
 
 #include "platform/RegistryText.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
+#include <memory>
 #include <mutex>
 
 namespace {
@@ -18,6 +22,16 @@ std::atomic<bool> g_readOnly[2]{false, false};
 std::mutex g_problemLock;
 std::string g_lastProblem;
 std::string g_lastTraced[2];  // so an unchanged problem is traced once, not at every read
+
+// The last parsed form of each hive with the stamp of the file it was read from: a hive is parsed
+// again only when its file is another one or changed (identity, size, change times).
+struct ParsedHive {
+    std::string file;
+    RegistryStore::FileStamp stamp;
+    std::shared_ptr<const RegistryHive> hive;
+};
+std::mutex g_cacheLock;
+ParsedHive g_cache[2];
 
 int Index(RegistryStore::Hive hive) { return hive == RegistryStore::Hive::LocalMachine ? 0 : 1; }
 
@@ -86,9 +100,62 @@ bool EnsureFolder(const std::string& dir, RegistryStore::Hive hive) {
     return mkdir(dir.c_str(), mode) == 0 || errno == EEXIST;
 }
 
+// Temporary copies are named after the hive with this between the name and mkostemp's six
+// characters, so one left by a writer that was killed is told from an administrator's own files.
+constexpr std::string_view kTempInfix = ".tmp-";
+
+bool IsTempSuffix(std::string_view suffix, bool legacy) {
+    if (suffix.size() != 6) return false;
+    bool random = !legacy;
+    for (char c : suffix) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+        if (!std::islower(static_cast<unsigned char>(c))) random = true;
+    }
+    // Earlier writers put the six characters right after the hive's name; a suffix of lower-case
+    // letters only may be an administrator's ("backup"), so it is left alone.
+    return random;
+}
+
+// Removes temporary copies that writers killed before their rename left beside the hive. Only
+// called under the hive's lock, when no writer's copy can be in use.
+void RemoveStaleCopies(const std::string& file) {
+    const std::string dir = Parent(file);
+    const std::string base = BaseName(file) + ".";
+    DIR* folder = opendir(dir.c_str());
+    if (!folder) return;
+    while (const dirent* entry = readdir(folder)) {
+        const std::string_view name(entry->d_name);
+        if (name.size() <= base.size() || name.substr(0, base.size()) != base) continue;
+        std::string_view rest = name.substr(base.size());
+        const bool ours = rest.substr(0, kTempInfix.size() - 1) == kTempInfix.substr(1) &&
+                          IsTempSuffix(rest.substr(kTempInfix.size() - 1), false);
+        if (!ours && !IsTempSuffix(rest, true)) continue;
+        struct stat info {};
+        const std::string path = dir + "/" + std::string(name);
+        if (lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) unlink(path.c_str());
+    }
+    closedir(folder);
+}
+
+// The file a hive path stands for: a symbolic link (an administrator's tool may link the hive to
+// its own file) is followed, so a write replaces the link's target and keeps the link. A missing
+// target is the file to create. Empty when the links loop.
+std::string ResolveLinks(std::string path) {
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat info {};
+        if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+        std::string target(PATH_MAX, '\0');
+        const ssize_t length = readlink(path.c_str(), target.data(), target.size());
+        if (length <= 0 || static_cast<size_t>(length) >= target.size()) return std::string();
+        target.resize(static_cast<size_t>(length));
+        path = target.front() == '/' ? target : Parent(path) + "/" + target;
+    }
+    return std::string();
+}
+
 LONG WriteAtomically(const std::string& file, const std::string& dir, const std::string& text,
                      RegistryStore::Hive hive) {
-    std::string name = file + ".XXXXXX";
+    std::string name = file + std::string(kTempInfix) + "XXXXXX";
     const int fd = mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0) return StatusFromErrno(errno);
     mode_t mode = hive == RegistryStore::Hive::LocalMachine ? 0644 : 0600;
@@ -179,7 +246,8 @@ LONG RegistryStore::Read(Hive hive, RegistryHive& out, FileStamp* stamp) {
     const std::string file = ZelvoPaths::HiveFile(hive);
     out = RegistryHive(RootName(hive));
     if (stamp) *stamp = FileStamp{};
-    const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    // Never waits on what stands in place of the file (a FIFO, a device); only a regular file is read.
+    const int fd = open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT || errno == ENOTDIR) return ERROR_SUCCESS;
         return ERROR_ACCESS_DENIED;
@@ -224,17 +292,55 @@ LONG RegistryStore::Read(Hive hive, RegistryHive& out, FileStamp* stamp) {
     return ERROR_SUCCESS;
 }
 
-LONG RegistryStore::Update(Hive hive, const Mutation& apply) {
+LONG RegistryStore::ReadShared(Hive hive, std::shared_ptr<const RegistryHive>& out, FileStamp* stamp) {
     const std::string file = ZelvoPaths::HiveFile(hive);
-    const std::string dir = Parent(file);
+    const FileStamp now = Stamp(hive);
+    {
+        std::lock_guard<std::mutex> guard(g_cacheLock);
+        const ParsedHive& cached = g_cache[Index(hive)];
+        if (cached.hive && now.exists && cached.file == file && cached.stamp == now) {
+            out = cached.hive;
+            if (stamp) *stamp = now;
+            return ERROR_SUCCESS;
+        }
+    }
+    auto fresh = std::make_shared<RegistryHive>(RootName(hive));
+    FileStamp read;
+    const LONG status = Read(hive, *fresh, &read);
+    if (status != ERROR_SUCCESS) return status;
+    if (read.exists) {
+        std::lock_guard<std::mutex> guard(g_cacheLock);
+        g_cache[Index(hive)] = ParsedHive{file, read, fresh};
+    }
+    out = std::move(fresh);
+    if (stamp) *stamp = read;
+    return ERROR_SUCCESS;
+}
+
+LONG RegistryStore::Update(Hive hive, const Mutation& apply) {
+    const std::string link = ZelvoPaths::HiveFile(hive);
     if (!IsWritable(hive)) return ERROR_ACCESS_DENIED;
-    if (!EnsureFolder(dir, hive)) return ERROR_ACCESS_DENIED;
+    if (!EnsureFolder(Parent(link), hive)) return ERROR_ACCESS_DENIED;
+    const std::string file = ResolveLinks(link);
+    if (file.empty()) return ERROR_ACCESS_DENIED;
+    const std::string dir = Parent(file);
+    // Nothing is created beside what is not a hive file (a link to a device, a folder): the read
+    // below would refuse it anyway.
+    struct stat target {};
+    if (lstat(file.c_str(), &target) == 0 && !S_ISREG(target.st_mode)) {
+        RegistryHive odd(RootName(hive));
+        Read(hive, odd);
+        Trace("Registry: write to " + BaseName(link) + " refused: it is not a regular file");
+        return ERROR_REGISTRY_CORRUPT;
+    }
     FileLock lock(file + ".lock");
     if (lock.Error()) return StatusFromErrno(lock.Error());
+    RemoveStaleCopies(file);
 
-    RegistryHive current(RootName(hive));
-    const LONG readStatus = Read(hive, current);
+    std::shared_ptr<const RegistryHive> read;
+    const LONG readStatus = ReadShared(hive, read);
     if (readStatus != ERROR_SUCCESS) return readStatus;
+    RegistryHive current = *read;
     if (!current.Clean()) {
         Trace("Registry: write to " + BaseName(file) + " refused: the hive has problems (" + current.Problem() + ")");
         return ERROR_REGISTRY_CORRUPT;
@@ -249,7 +355,8 @@ LONG RegistryStore::Update(Hive hive, const Mutation& apply) {
 
 bool RegistryStore::IsWritable(Hive hive) {
     if (ReadOnlyBySwitch(hive)) return false;
-    const std::string file = ZelvoPaths::HiveFile(hive);
+    const std::string file = ResolveLinks(ZelvoPaths::HiveFile(hive));
+    if (file.empty()) return false;
     std::string dir = Parent(file);
     if (access(file.c_str(), F_OK) == 0) return access(file.c_str(), W_OK) == 0 && access(dir.c_str(), W_OK) == 0;
     // The file will be created: the nearest existing folder above it decides.

@@ -1,6 +1,8 @@
 #pragma once
-// The hive files. Reading parses the file anew every time (there is no cache), so a change made by
-// another process is seen at the next open. Writing takes an exclusive lock on a lock file beside
+// The hive files. A read parses the file only when it changed since its last parse (another file,
+// size, modification or change time, each to the nanosecond), so a change made by another process
+// is seen at the next read while an unchanged hive costs one stat. A hive that is a symbolic link is
+// written through to the link's target. Writing takes an exclusive lock on a lock file beside
 // the hive, reads the hive again under it, applies the change, writes a temporary file, flushes it
 // and renames it over the hive: two writers never lose each other's values and a crash never
 // leaves a torn hive. A hive that did not read cleanly is never written, so nothing that could
@@ -11,6 +13,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 class RegistryStore {
@@ -37,6 +40,8 @@ public:
     // A missing file or folder is an empty hive. ERROR_ACCESS_DENIED when the file cannot be read.
     // stamp, when given, describes the file exactly as it was read.
     static LONG Read(Hive hive, RegistryHive& out, FileStamp* stamp = nullptr);
+    // As Read, but shares the parsed hive while the file is unchanged.
+    static LONG ReadShared(Hive hive, std::shared_ptr<const RegistryHive>& out, FileStamp* stamp = nullptr);
     static FileStamp Stamp(Hive hive);
     static LONG Update(Hive hive, const Mutation& apply);
 

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include <signal.h>
 #include <unistd.h>
 
 namespace {
@@ -127,6 +128,34 @@ TEST_F(ProgramTest, StartsTracesEachStepAndEndsCleanly) {
     EXPECT_FALSE(Contains(Trace(), "WmApp::InitInstance() GUI disabled by parameter passed"));
     EXPECT_FALSE(std::filesystem::exists(root / "boxes.txt"));
     // The instance is free again.
+    EXPECT_FALSE(std::filesystem::exists(root / "run/KovWmAppRunning"));
+}
+
+// A termination signal that arrives before the program could have handled it (here: held back by a
+// blocked mask the program inherits, and sent at once) still ends it through its normal exit.
+TEST_F(ProgramTest, ASignalInTheFirstMomentsEndsTheProgramCleanly) {
+    auto process = std::make_unique<QProcess>();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("ZELVO_ROOT", QString::fromStdString(root.Path()));
+    env.insert("ZELVO_APPDIR", QString::fromStdString(root / "app"));
+    env.insert("ZELVO_MESSAGEBOX_LOG", QString::fromStdString(root / "boxes.txt"));
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("LC_ALL", "C");
+    process->setProcessEnvironment(env);
+    process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setChildProcessModifier([] {
+        sigset_t termination;
+        sigemptyset(&termination);
+        sigaddset(&termination, SIGTERM);
+        pthread_sigmask(SIG_BLOCK, &termination, nullptr);
+    });
+    process->start(QString::fromStdString(kBin + "/Zelvo"));
+    ASSERT_TRUE(process->waitForStarted(10000));
+    ::kill(static_cast<pid_t>(process->processId()), SIGTERM);
+    QProcess& program = *process;
+    m_processes.push_back(std::move(process));
+    EXPECT_EQ(Finish(program), 0);
     EXPECT_FALSE(std::filesystem::exists(root / "run/KovWmAppRunning"));
 }
 

@@ -2,19 +2,12 @@
 
 #include "ZelcoreCtlProfiles.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <functional>
-#include <sstream>
+#include <cstdlib>
 
 #include "zelcore/sim/SimDefaultWorld.h"
 #include "zelcore/sim/SimPaths.h"
+#include "zelcore/sim/SimWorldFile.h"
 #include "zelcore/sim/SimWorldParser.h"
 
 namespace {
@@ -22,57 +15,6 @@ namespace {
 struct Failure {
     std::string reason;
 };
-
-bool ReadWorld(const std::string& path, SimWorld* world, std::string* error) {
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) {
-        *world = SimDefaultWorld::Build();
-        return true;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        *error = "cannot read " + path;
-        return false;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!SimWorldParser::Parse(text.str(), world, error)) {
-        *error = path + ": " + *error;
-        return false;
-    }
-    return true;
-}
-
-// Written beside the file and renamed over it, so the library never reads half a world.
-bool WriteWorld(const std::string& path, const SimWorld& world, std::string* error) {
-    std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-    const std::string temp = path + ".ctl.tmp";
-    const std::string text = SimWorldParser::Write(world);
-    const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        *error = "cannot write " + temp + ": " + std::strerror(errno);
-        return false;
-    }
-    size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            *error = "cannot write " + temp + ": " + std::strerror(errno);
-            close(fd);
-            unlink(temp.c_str());
-            return false;
-        }
-        done += size_t(n);
-    }
-    if (fsync(fd) != 0 || close(fd) != 0 || rename(temp.c_str(), path.c_str()) != 0) {
-        *error = "cannot replace " + path + ": " + std::strerror(errno);
-        unlink(temp.c_str());
-        return false;
-    }
-    return true;
-}
 
 SimAdapterSpec* FindAdapter(SimWorld& world, const std::string& id) {
     for (auto& a : world.adapters)
@@ -151,14 +93,9 @@ int ZelcoreCtl::Run(const std::vector<std::string>& args, std::ostream& out, std
         return 2;
     }
     if (args[0] == "profile") return ZelcoreCtlProfiles::Run(args, out, err);
-    SimWorld world;
-    std::string error;
-    if (!ReadWorld(m_path, &world, &error)) {
-        err << "zelcore-ctl: " << error << "\n";
-        return 1;
-    }
     const std::string& cmd = args[0];
     const size_t n = args.size();
+    std::string error;
     auto usage = [&]() {
         err << Usage();
         return 2;
@@ -170,16 +107,40 @@ int ZelcoreCtl::Run(const std::vector<std::string>& args, std::ostream& out, std
 
     if (cmd == "list") {
         if (n != 1) return usage();
+        SimWorld world;
+        switch (SimWorldFile::Read(m_path, &world, &error)) {
+        case SimWorldFile::Result::Bad: return refuse(error);
+        case SimWorldFile::Result::Missing: world = SimDefaultWorld::Build(); break;
+        case SimWorldFile::Result::Ok: break;
+        }
         List(world, out);
         return 0;
     }
+    // The whole read-modify-write holds the world file's lock, so concurrent commands never lose
+    // each other's changes.
+    const int code = SimWorldFile::Update(
+        m_path, [&](SimWorld& world) { return Change(world, args, err); }, &error);
+    if (code < 0) return refuse(error);
+    if (code == 0 && cmd == "init") out << "wrote " << m_path << "\n";
+    return code;
+}
+
+int ZelcoreCtl::Change(SimWorld& world, const std::vector<std::string>& args, std::ostream& err) {
+    const std::string& cmd = args[0];
+    const size_t n = args.size();
+    std::string error;
+    auto usage = [&]() {
+        err << Usage();
+        return 2;
+    };
+    auto refuse = [&](const std::string& reason) {
+        err << "zelcore-ctl: " << reason << "\n";
+        return 1;
+    };
+
     if (cmd == "init") {
         if (n != 1) return usage();
-        if (!WriteWorld(m_path, world, &error)) return refuse(error);
-        out << "wrote " << m_path << "\n";
-        return 0;
-    }
-    if (cmd == "adapter") {
+    } else if (cmd == "adapter") {
         if (n < 3) return usage();
         const std::string& action = args[1];
         const std::string& id = args[2];
@@ -239,9 +200,5 @@ int ZelcoreCtl::Run(const std::vector<std::string>& args, std::ostream& out, std
         return usage();
     }
 
-    // Every change passes the library's own checks before it is written.
-    SimWorld checked;
-    if (!SimWorldParser::Parse(SimWorldParser::Write(world), &checked, &error)) return refuse(error);
-    if (!WriteWorld(m_path, world, &error)) return refuse(error);
     return 0;
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "zelcore/sim/SimWorld.h"
+
 class ZelcoreCtl {
 public:
     explicit ZelcoreCtl(std::string worldPath);
@@ -17,5 +19,8 @@ public:
     static const char* Usage();
 
 private:
+    // Applies a changing command to the world: 0 to write it, otherwise the exit code.
+    static int Change(SimWorld& world, const std::vector<std::string>& args, std::ostream& err);
+
     std::string m_path;
 };

@@ -1,12 +1,13 @@
 #include "zelcore/sim/SimAdapterSettings.h"
 
+#include "zelcore/sim/SimFileReader.h"
+#include "zelcore/sim/SimProfileStorage.h"
+
 #include <fcntl.h>
-#include <sys/stat.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -14,27 +15,40 @@ using nlohmann::json;
 
 namespace {
 
+constexpr size_t kMaxFileSize = 1024 * 1024;
+
 json ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return json::object();
-    std::ostringstream text;
-    text << in.rdbuf();
-    json root = json::parse(text.str(), nullptr, false);
+    std::string text;
+    if (SimFileReader::Read(path, kMaxFileSize, &text) != SimFileReader::Result::Ok) return json::object();
+    json root = json::parse(text, nullptr, false);
     return root.is_object() ? root : json::object();
 }
 
-bool MakeDirs(const std::string& dir) {
-    std::string path;
-    std::stringstream parts(dir);
-    std::string part;
-    if (!dir.empty() && dir[0] == '/') path = "/";
-    while (std::getline(parts, part, '/')) {
-        if (part.empty()) continue;
-        path += part + "/";
-        if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return false;
+// The file's lock, taken without ever waiting long: the library saves while it holds its own lock.
+class BriefLock {
+public:
+    explicit BriefLock(const std::string& path) : m_fd(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
+        if (m_fd < 0) return;
+        for (int attempt = 0; attempt < 250; ++attempt) {
+            if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0) {
+                m_held = true;
+                return;
+            }
+            if (errno != EWOULDBLOCK && errno != EINTR) return;
+            ::usleep(2000);
+        }
     }
-    return true;
-}
+    ~BriefLock() {
+        if (m_fd >= 0) ::close(m_fd);  // closing releases the lock
+    }
+    BriefLock(const BriefLock&) = delete;
+    BriefLock& operator=(const BriefLock&) = delete;
+    bool Held() const { return m_held; }
+
+private:
+    int m_fd;
+    bool m_held = false;
+};
 
 }  // namespace
 
@@ -53,30 +67,13 @@ void SimAdapterSettings::Load(const std::string& dataDir, SimAdapterState& st) {
 }
 
 bool SimAdapterSettings::Save(const std::string& dataDir, const SimAdapterState& st) {
-    if (!MakeDirs(dataDir)) return false;
+    if (!SimProfileStorage::MakeDirs(dataDir)) return false;
     const std::string path = dataDir + "/" + kFile;
+    // Another process (zelcore-ctl, a second program) may save its adapter at the same moment:
+    // the read-modify-write holds the lock, and the file is replaced whole.
+    BriefLock lock(path + ".lock");
+    if (!lock.Held()) return false;
     json root = ReadAll(path);
     root[st.desc.id] = {{"activeProfile", st.activeProfile}, {"aps", st.aps}, {"autoList", st.autoList}};
-    const std::string text = root.dump(2) + "\n";
-    const std::string temp = path + ".tmp";
-    const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) return false;
-    size_t written = 0;
-    while (written < text.size()) {
-        const ssize_t n = write(fd, text.data() + written, text.size() - written);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            close(fd);
-            unlink(temp.c_str());
-            return false;
-        }
-        written += static_cast<size_t>(n);
-    }
-    const bool synced = fsync(fd) == 0;
-    close(fd);
-    if (!synced || rename(temp.c_str(), path.c_str()) != 0) {
-        unlink(temp.c_str());
-        return false;
-    }
-    return true;
+    return SimProfileStorage::WriteFileAtomic(path, root.dump(2) + "\n");
 }

@@ -8,9 +8,8 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
-#include <fstream>
+#include <cstdio>
 #include <memory>
-#include <sstream>
 
 #include "zelcore/WcEvents.h"
 #include "zelcore/WcProfile.h"
@@ -27,7 +26,7 @@
 #include "zelcore/sim/SimProfileManager.h"
 #include "zelcore/sim/SimSchedule.h"
 #include "zelcore/sim/SimUtility.h"
-#include "zelcore/sim/SimWorldParser.h"
+#include "zelcore/sim/SimWorldFile.h"
 #include "zelcore/sim/SimWorldWatch.h"
 
 namespace {
@@ -79,28 +78,6 @@ std::shared_ptr<SimAdapter> Hold(SimAdapter* adapter) {
     return std::shared_ptr<SimAdapter>(adapter, [](SimAdapter* a) { a->Unretain(); });
 }
 
-// The world file's text; refuses a file larger than any world can be before reading it.
-bool ReadWorldText(const std::string& path, std::string* text, std::string* error) {
-    struct stat info {};
-    if (stat(path.c_str(), &info) != 0) {
-        *error = "cannot read " + path;
-        return false;
-    }
-    if (static_cast<uint64_t>(info.st_size) > SimWorldParser::kMaxFileSize) {
-        *error = "the world file is larger than 4 MiB";
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    if (!in && !in.eof()) {
-        *error = "cannot read " + path;
-        return false;
-    }
-    *text = content.str();
-    return true;
-}
-
 }  // namespace
 
 SimEnvironment& SimEnvironment::Instance() {
@@ -109,10 +86,7 @@ SimEnvironment& SimEnvironment::Instance() {
 }
 
 SimEnvironment::SimEnvironment() : m_manager(new SimAdapterManager()), m_utility(new SimUtility()) {
-    {
-        std::lock_guard lock(m_mutex);
-        LoadInitialLocked();
-    }
+    LoadInitial();
     if (SimProfileManager* store = SimProfileManager::Instance()) {
         store->SetChangeListener([this] {
             m_storeChanged = true;
@@ -155,36 +129,61 @@ void SimEnvironment::Log(const std::string& text) {
     if (SimLogger* logger = SimLogger::Instance()) logger->Write(1, "zelcore world: " + text);
 }
 
-void SimEnvironment::LoadInitialLocked() {
-    m_dataDir = SimPaths::DataDir();
-    m_stamp = Stamp(WorldPath());
+SimEnvironment::WorldRead SimEnvironment::ReadWorld(const std::string& path) {
+    WorldRead read;
+    read.stamp = Stamp(path);
+    if (read.stamp.exists) read.result = SimWorldFile::Read(path, &read.world, &read.error);
+    return read;
+}
+
+void SimEnvironment::LoadInitial() {
+    const std::string dataDir = SimPaths::DataDir();
+    // The file is read before the lock is taken: nothing waits on an outside file while holding it.
+    WorldRead read = ReadWorld(dataDir + "/world.json");
+    std::lock_guard lock(m_mutex);
+    LoadInitialLocked(dataDir, std::move(read));
+}
+
+void SimEnvironment::LoadInitialLocked(const std::string& dataDir, WorldRead read) {
+    m_dataDir = dataDir;
+    m_stamp = read.stamp;
     SimWorld world = SimDefaultWorld::Build();
-    if (m_stamp.exists) {
-        std::string text, error;
-        SimWorld fromFile;
-        if (ReadWorldText(WorldPath(), &text, &error) && SimWorldParser::Parse(text, &fromFile, &error)) {
-            world = std::move(fromFile);
-        } else {
-            Log("malformed world file " + WorldPath() + ": " + error + "; using the built-in world");
-        }
+    if (read.result == SimWorldFile::Result::Ok) {
+        world = std::move(read.world);
+    } else if (read.result == SimWorldFile::Result::Bad) {
+        // The library's log is not on yet at start: say it where it is seen now, and in the log
+        // once the program turns it on.
+        const std::string message = "malformed world file " + read.error + "; using the built-in world";
+        std::fprintf(stderr, "zelcore: %s\n", message.c_str());
+        if (SimLogger* logger = SimLogger::Instance()) logger->WriteWhenOn(1, "zelcore world: " + message);
     }
     ApplyWorldLocked(std::move(world), false);
 }
 
-bool SimEnvironment::ReadWorldFileLocked(bool logMissing) {
-    const std::string path = WorldPath();
-    m_stamp = Stamp(path);
-    if (!m_stamp.exists) {
-        if (logMissing) Log("no world file at " + path + "; the world stays as it is");
-        return false;
+bool SimEnvironment::LoadWorldFile(bool always) {
+    std::string path;
+    FileStamp known;
+    {
+        std::lock_guard lock(m_mutex);
+        path = WorldPath();
+        known = m_stamp;
     }
-    std::string text, error;
-    SimWorld world;
-    if (!ReadWorldText(path, &text, &error) || !SimWorldParser::Parse(text, &world, &error)) {
-        Log("malformed world file " + path + ": " + error + "; the previous world stays");
+    if (!always && Stamp(path) == known) return false;
+    WorldRead read = ReadWorld(path);
+    std::lock_guard lock(m_mutex);
+    if (WorldPath() != path) return false;  // the data folder moved meanwhile
+    m_stamp = read.stamp;
+    switch (read.result) {
+    case SimWorldFile::Result::Missing:
+        if (always) Log("no world file at " + path + "; the world stays as it is");
+        else Log("the world file " + path + " was removed; the world stays as it is");
         return false;
+    case SimWorldFile::Result::Bad:
+        Log("malformed world file " + read.error + "; the previous world stays");
+        return false;
+    case SimWorldFile::Result::Ok: break;
     }
-    ApplyWorldLocked(std::move(world), true);
+    ApplyWorldLocked(std::move(read.world), true);
     Log("loaded " + path);
     return true;
 }
@@ -375,25 +374,14 @@ void SimEnvironment::Tick() {
     for (const auto& r : requests) r.adapter->Unretain();
 }
 
-void SimEnvironment::CheckWorldFile() {
-    std::lock_guard lock(m_mutex);
-    const FileStamp now = Stamp(WorldPath());
-    if (now == m_stamp) return;
-    if (!now.exists) {
-        m_stamp = now;
-        Log("the world file " + WorldPath() + " was removed; the world stays as it is");
-        return;
-    }
-    ReadWorldFileLocked(false);
-}
+void SimEnvironment::CheckWorldFile() { LoadWorldFile(false); }
 
-bool SimEnvironment::ReloadWorld() {
-    std::lock_guard lock(m_mutex);
-    return ReadWorldFileLocked(true);
-}
+bool SimEnvironment::ReloadWorld() { return LoadWorldFile(true); }
 
 void SimEnvironment::Reset() {
     {
+        const std::string dataDir = SimPaths::DataDir();
+        WorldRead read = ReadWorld(dataDir + "/world.json");
         std::lock_guard lock(m_mutex);
         m_events.Clear();
         m_managerSinks.Clear();
@@ -407,7 +395,7 @@ void SimEnvironment::Reset() {
         m_world = SimWorld();
         m_nextIndex = 0;
         m_storeChanged = false;
-        LoadInitialLocked();
+        LoadInitialLocked(dataDir, std::move(read));
     }
     Wake();  // the data folder to watch may be another one now
     m_events.WaitIdle(5000);

@@ -18,6 +18,7 @@
 #include "zelcore/sim/SimSinkRegistry.h"
 #include "zelcore/sim/SimWakeup.h"
 #include "zelcore/sim/SimWorld.h"
+#include "zelcore/sim/SimWorldFile.h"
 
 class SimAdapter;
 class SimAdapterManager;
@@ -70,10 +71,21 @@ private:
         friend bool operator==(const FileStamp&, const FileStamp&) = default;
     };
 
+    // The world file as read (outside the lock), with its stamp from before the read.
+    struct WorldRead {
+        FileStamp stamp;
+        SimWorldFile::Result result = SimWorldFile::Result::Missing;
+        SimWorld world;
+        std::string error;
+    };
+
     std::string WorldPath() const;
     static FileStamp Stamp(const std::string& path);
-    void LoadInitialLocked();
-    bool ReadWorldFileLocked(bool logMissing);
+    static WorldRead ReadWorld(const std::string& path);
+    void LoadInitial();
+    void LoadInitialLocked(const std::string& dataDir, WorldRead read);
+    // Reads the world file when it changed (always: in any case) and applies it; true when applied.
+    bool LoadWorldFile(bool always);
     void ApplyWorldLocked(SimWorld world, bool notify);
     void InsertLocked(const SimAdapterSpec& desc, bool notify);
     void RemoveLocked(SimAdapter* adapter, bool notify);

@@ -19,6 +19,7 @@ WcStatus SimLogger::SetLevel(uint32_t level) {
     if (const WcStatus s = SimControl::Enter("WcLogger::SetLevel")) return s;
     std::lock_guard lock(mutex_);
     level_ = level;
+    FlushWaitingLocked();
     return WC_STATUS_SUCCESS;
 }
 
@@ -26,6 +27,7 @@ WcStatus SimLogger::SetLogFile(const std::string& file) {
     if (const WcStatus s = SimControl::Enter("WcLogger::SetLogFile")) return s;
     std::lock_guard lock(mutex_);
     enabled_ = !file.empty();
+    FlushWaitingLocked();
     return WC_STATUS_SUCCESS;
 }
 
@@ -43,6 +45,32 @@ std::string SimLogger::LogPath() {
 
 void SimLogger::Write(uint32_t level, const std::string& text) {
     std::lock_guard lock(mutex_);
+    WriteLocked(level, text);
+}
+
+void SimLogger::WriteWhenOn(uint32_t level, const std::string& text) {
+    std::lock_guard lock(mutex_);
+    if (enabled_ && level <= level_) {
+        WriteLocked(level, text);
+        return;
+    }
+    constexpr size_t kMaxWaiting = 16;
+    if (waiting_.size() < kMaxWaiting) waiting_.emplace_back(level, text);
+}
+
+void SimLogger::FlushWaitingLocked() {
+    if (!enabled_) return;
+    for (auto it = waiting_.begin(); it != waiting_.end();) {
+        if (it->first > level_) {
+            ++it;
+            continue;
+        }
+        WriteLocked(it->first, it->second);
+        it = waiting_.erase(it);
+    }
+}
+
+void SimLogger::WriteLocked(uint32_t level, const std::string& text) {
     if (!enabled_ || level == 0 || level > level_) return;
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "zelcore/WcLogger.h"
 
@@ -18,6 +20,9 @@ public:
 
     // Appends one line (a time stamp is put in front) when `level` is at most the set level.
     void Write(uint32_t level, const std::string& text);
+    // As Write, but a line said before the log is on (a fault found while the library starts) is
+    // kept and written once the log is turned on at its level.
+    void WriteWhenOn(uint32_t level, const std::string& text);
     uint32_t Level() const;
     // The log file: the parent of the library's data folder (ZELVO_ROOT when that is set).
     static std::string LogPath();
@@ -26,7 +31,11 @@ public:
     ~SimLogger() override = default;
 
 private:
+    void WriteLocked(uint32_t level, const std::string& text);
+    void FlushWaitingLocked();
+
     mutable std::mutex mutex_;
+    std::vector<std::pair<uint32_t, std::string>> waiting_;
     uint32_t level_ = 0;
     bool enabled_ = false;
 };

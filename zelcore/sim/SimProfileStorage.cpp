@@ -1,5 +1,7 @@
 #include "zelcore/sim/SimProfileStorage.h"
 
+#include "zelcore/sim/SimFileReader.h"
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -7,7 +9,6 @@
 #include <cerrno>
 
 #include <cstdlib>
-#include <vector>
 
 namespace {
 
@@ -42,36 +43,15 @@ std::string DirOf(const std::string& path) {
 }  // namespace
 
 WcStatus SimProfileStorage::ReadFile(const std::string& path, size_t maxSize, std::string* text, Stamp* stamp) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? WC_STATUS_NOT_FOUND : WC_STATUS_STORAGE_ERROR_READ;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-        ::close(fd);
-        return WC_STATUS_STORAGE_ERROR_READ;
+    SimFileReader::Identity identity;
+    switch (SimFileReader::Read(path, maxSize, text, &identity)) {
+    case SimFileReader::Result::Ok: break;
+    case SimFileReader::Result::Missing: return WC_STATUS_NOT_FOUND;
+    case SimFileReader::Result::NotRegular:
+    case SimFileReader::Result::TooLarge: return WC_STATUS_BAD_FILE;
+    case SimFileReader::Result::Unreadable: return WC_STATUS_STORAGE_ERROR_READ;
     }
-    if (!S_ISREG(st.st_mode) || static_cast<uint64_t>(st.st_size) > maxSize) {
-        ::close(fd);
-        return WC_STATUS_BAD_FILE;
-    }
-    std::string out;
-    std::vector<char> buffer(64 * 1024);
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer.data(), buffer.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            ::close(fd);
-            return WC_STATUS_STORAGE_ERROR_READ;
-        }
-        if (n == 0) break;
-        out.append(buffer.data(), static_cast<size_t>(n));
-        if (out.size() > maxSize) {  // grew while we read
-            ::close(fd);
-            return WC_STATUS_BAD_FILE;
-        }
-    }
-    ::close(fd);
-    if (stamp) *stamp = StampFrom(st);
-    *text = std::move(out);
+    if (stamp) *stamp = Stamp{true, identity.device, identity.inode, identity.size, identity.mtimeNs};
     return WC_STATUS_SUCCESS;
 }
 
