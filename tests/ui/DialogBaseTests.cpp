@@ -13,6 +13,7 @@
 #include "wmapp/status/WmHistoryPage.h"
 #include "wmapp/status/WmStatisticsPage.h"
 #include "wmapp/window/WmDialogBase.h"
+#include "wmapp/window/WmHelp.h"
 #include "wmapp/window/WmTitle.h"
 
 using DialogBase = UiTest;
@@ -61,6 +62,20 @@ TEST_F(DialogBase, ControlsByIdAndLabelTable) {
     EXPECT_FALSE(base.EnableControl(77, true));
     EXPECT_FALSE(base.IsChecked(77));
     EXPECT_EQ(base.Selection(77), -1);
+}
+
+TEST_F(DialogBase, LibraryDialogsGetTheManualAtTheirTopic) {
+    std::vector<QString> opened;
+    WmHelp::SetOpenHook([&](const QString& path) {
+        opened.push_back(path);
+        return true;
+    });
+    std::filesystem::create_directories(m_root + "/app/manual");
+    std::ofstream(m_root + "/app/manual/index.htm") << "<html></html>";
+    EXPECT_TRUE(WmHelp::HelpService().ShowHelp(nullptr, 0x20095));
+    WmHelp::SetOpenHook({});
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].toStdString(), m_root + "/app/manual/index.htm#topic-20095");
 }
 
 namespace {

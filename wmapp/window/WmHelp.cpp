@@ -19,6 +19,11 @@ WmHelp::OpenHook& Hook() {
     return hook;
 }
 
+class WmManualHelp : public WgHelpService {
+public:
+    bool ShowHelp(QWidget* parent, unsigned helpId) override { return WmHelp::OpenManualAt(parent, helpId); }
+};
+
 }  // namespace
 
 QString WmHelp::ManualPath() {
@@ -28,6 +33,11 @@ QString WmHelp::ManualPath() {
 bool WmHelp::OpenFile(const QString& path) {
     if (Hook()) return Hook()(path);
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+WgHelpService& WmHelp::HelpService() {
+    static WmManualHelp service;
+    return service;
 }
 
 void WmHelp::SetOpenHook(OpenHook hook) { Hook() = std::move(hook); }

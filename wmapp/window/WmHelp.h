@@ -6,6 +6,8 @@
 
 #include <functional>
 
+#include "zelgui/editor/WgHelpService.h"
+
 class QWidget;
 
 class WmHelp {
@@ -22,6 +24,8 @@ public:
     static bool OpenManualAt(QWidget* parent, unsigned topic);
     // Opens a local file with the desktop's default application (or the hook).
     static bool OpenFile(const QString& path);
+    // Context help for the GUI library's dialogs: their help ids are topics of the manual.
+    static WgHelpService& HelpService();
     // Replaces the desktop for tests; an empty hook removes it.
     static void SetOpenHook(OpenHook hook);
 };

@@ -1,4 +1,4 @@
-#include "wmapp/window/WmDialogBase.h"
+#include "zelgui/editor/WgDialogBase.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -13,22 +13,22 @@
 
 #include "platform/ResourceChain.h"
 
-WmDialogBase::WmDialogBase(QWidget* self) : m_self(self) {}
+WgDialogBase::WgDialogBase(QWidget* self) : m_self(self) {}
 
-WmDialogBase::~WmDialogBase() = default;
+WgDialogBase::~WgDialogBase() = default;
 
-void WmDialogBase::AddControl(int id, QWidget* control) {
+void WgDialogBase::AddControl(int id, QWidget* control) {
     if (!control) return;
     control->setProperty(CONTROL_ID_PROPERTY, id);
     m_controls[id] = control;
 }
 
-QWidget* WmDialogBase::Control(int id) const {
+QWidget* WgDialogBase::Control(int id) const {
     auto it = m_controls.find(id);
     return it == m_controls.end() ? nullptr : it->second;
 }
 
-QString WmDialogBase::ControlText(int id) const {
+QString WgDialogBase::ControlText(int id) const {
     QWidget* w = Control(id);
     if (auto* label = qobject_cast<QLabel*>(w)) return label->text();
     if (auto* button = qobject_cast<QAbstractButton*>(w)) return button->text();
@@ -40,8 +40,9 @@ QString WmDialogBase::ControlText(int id) const {
     return QString();
 }
 
-bool WmDialogBase::SetControlText(int id, const QString& text) {
-    QWidget* w = Control(id);
+bool WgDialogBase::SetControlText(int id, const QString& text) { return SetTextOf(Control(id), text); }
+
+bool WgDialogBase::SetTextOf(QWidget* w, const QString& text) {
     if (auto* label = qobject_cast<QLabel*>(w)) {
         label->setText(text);
     } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
@@ -62,39 +63,39 @@ bool WmDialogBase::SetControlText(int id, const QString& text) {
     return true;
 }
 
-bool WmDialogBase::IsControlEnabled(int id) const {
+bool WgDialogBase::IsControlEnabled(int id) const {
     QWidget* w = Control(id);
     return w && w->isEnabled();
 }
 
-bool WmDialogBase::EnableControl(int id, bool enable) {
+bool WgDialogBase::EnableControl(int id, bool enable) {
     QWidget* w = Control(id);
     if (!w) return false;
     w->setEnabled(enable);
     return true;
 }
 
-bool WmDialogBase::IsControlVisible(int id) const {
+bool WgDialogBase::IsControlVisible(int id) const {
     QWidget* w = Control(id);
     if (!w) return false;
     return m_self && w != m_self && m_self->isAncestorOf(w) ? w->isVisibleTo(m_self) : !w->isHidden();
 }
 
-bool WmDialogBase::ShowControl(int id, bool show) {
+bool WgDialogBase::ShowControl(int id, bool show) {
     QWidget* w = Control(id);
     if (!w) return false;
     w->setVisible(show);
     return true;
 }
 
-bool WmDialogBase::IsChecked(int id) const {
+bool WgDialogBase::IsChecked(int id) const {
     auto* button = qobject_cast<QAbstractButton*>(Control(id));
     if (button) return button->isChecked();
     auto* group = qobject_cast<QGroupBox*>(Control(id));
     return group && group->isChecked();
 }
 
-bool WmDialogBase::SetChecked(int id, bool checked) {
+bool WgDialogBase::SetChecked(int id, bool checked) {
     if (auto* button = qobject_cast<QAbstractButton*>(Control(id))) {
         button->setChecked(checked);
         return true;
@@ -106,7 +107,7 @@ bool WmDialogBase::SetChecked(int id, bool checked) {
     return false;
 }
 
-int WmDialogBase::Selection(int id) const {
+int WgDialogBase::Selection(int id) const {
     QWidget* w = Control(id);
     if (auto* combo = qobject_cast<QComboBox*>(w)) return combo->currentIndex();
     if (auto* list = qobject_cast<QListWidget*>(w)) return list->currentRow();
@@ -115,7 +116,7 @@ int WmDialogBase::Selection(int id) const {
     return -1;
 }
 
-bool WmDialogBase::SetSelection(int id, int row) {
+bool WgDialogBase::SetSelection(int id, int row) {
     QWidget* w = Control(id);
     if (auto* combo = qobject_cast<QComboBox*>(w)) {
         if (row < -1 || row >= combo->count()) return false;
@@ -130,10 +131,10 @@ bool WmDialogBase::SetSelection(int id, int row) {
     return false;
 }
 
-void WmDialogBase::ApplyLabels(const WmLabel* table) {
+void WgDialogBase::ApplyLabels(const WgLabel* table) {
     if (!table) return;
     const ResourceChain& chain = ResourceChain::Instance();
-    for (const WmLabel* entry = table; entry->controlId != 0; ++entry) {
+    for (const WgLabel* entry = table; entry->controlId != 0; ++entry) {
         QString text;
         if (!chain.FindString(entry->stringId, text)) continue;
         if (entry->controlId == CAPTION_ID) SetCaption(text);
@@ -141,7 +142,17 @@ void WmDialogBase::ApplyLabels(const WmLabel* table) {
     }
 }
 
-void WmDialogBase::SetCaption(const QString& caption) {
+void WgDialogBase::EnableAllExcept(const int* keepIds, bool enable) {
+    auto kept = [keepIds](int id) {
+        for (const int* k = keepIds; k && *k != 0; ++k)
+            if (*k == id) return true;
+        return false;
+    };
+    for (const auto& [id, control] : m_controls)
+        if (control != m_self && !kept(id)) control->setEnabled(enable);
+}
+
+void WgDialogBase::SetCaption(const QString& caption) {
     m_caption = caption;
     if (m_self) m_self->setWindowTitle(caption);
 }
