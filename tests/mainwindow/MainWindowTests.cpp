@@ -34,8 +34,10 @@
 #include "wmapp/app/WmAppConfig.h"
 #include "wmapp/app/WmResources.h"
 #include "wmapp/app/WmTrace.h"
+#include "wmapp/status/WmAdvancedStatistics.h"
 #include "wmapp/status/WmHistoryPage.h"
 #include "wmapp/status/WmLinkStatusPage.h"
+#include "wmapp/status/WmStatisticsPage.h"
 #include "wmapp/status/WmStatusSourceConfig.h"
 #include "wmapp/tray/WmTrayIcon.h"
 #include "wmapp/tray/WmTrayPreferencesDlg.h"
@@ -711,6 +713,35 @@ TEST_F(MainWindowTest, TrayWaitsOnItsOpenPreferencesDialog) {
     EXPECT_FALSE(tray_->OpenMenu().isEmpty());
     tray_->Activate(TrayIcon::Activation::Trigger);
     EXPECT_TRUE(sheet->isVisible());
+}
+
+TEST_F(MainWindowTest, DiagnosticsButtonRunsAdvancedStatisticsModally) {
+    OpenContext();
+    MakeSheet();
+    ASSERT_TRUE(WaitForMonitor());
+    WmStatisticsPage* page = sheet->StatisticsPage();
+    sheet->Sheet()->setCurrentWidget(page);
+    page->RefreshPage();
+    auto* button = page->ControlAs<QPushButton>(WmStatisticsPage::IDC_ADVANCED_STATISTICS);
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->isEnabled());
+    bool checked = false;
+    QTimer::singleShot(0, [&] {
+        // Inside the dialog's own loop.
+        auto* dialog = qobject_cast<WmAdvancedStatistics*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(dialog->isModal());
+        EXPECT_EQ(dialog->windowTitle(), "Advanced Statistics");
+        EXPECT_TRUE(dialog->IsTimerActive());
+        EXPECT_EQ(dialog->TimerInterval(),
+                  static_cast<int>(WmAppConfig::Monitor()->GetMonitorState().GetRefreshInterval()));
+        EXPECT_FALSE(dialog->ControlText(1051).isEmpty());
+        checked = true;
+        dialog->ControlAs<QPushButton>(WmAdvancedStatistics::IDOK)->click();
+    });
+    button->click();
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 TEST_F(MainWindowTest, AdapterReadsOfPageTrayAndMenusTraceTheirFailures) {

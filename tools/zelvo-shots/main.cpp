@@ -1,6 +1,6 @@
-// zelvo-shots OUTDIR: renders the main window on each of its pages, the pages alone, the Preferences dialog, the tray
-// pictures and the tray menu on the simulated adapter (connected to its WPA2 network) to PNG files in OUTDIR, one per
-// window, named after the window's class. Runs without a display.
+// zelvo-shots OUTDIR: renders the main window on each of its pages, the pages alone, the Preferences and Advanced
+// Statistics dialogs, the tray pictures and the tray menu on the simulated adapter (connected to its WPA2 network) to
+// PNG files in OUTDIR, one per window, named after the window's class. Runs without a display.
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -21,6 +21,7 @@
 #include "platform/FakeTrayIcon.h"
 #include "platform/ResourceChain.h"
 #include "wmapp/profiles/WmConfigurationPage.h"
+#include "wmapp/status/WmAdvancedStatistics.h"
 #include "wmapp/status/WmHistoryPage.h"
 #include "wmapp/status/WmLinkStatusPage.h"
 #include "wmapp/status/WmStatisticsPage.h"
@@ -64,7 +65,7 @@ void RenderPages(WmStatusSourceClient* source, const std::vector<std::string>& e
     QTabWidget& sheet = *tabs;
     auto* status = new WmLinkStatusPage(source);
     auto* configuration = new WmConfigurationPage;
-    auto* statistics = new WmStatisticsPage;
+    auto* statistics = new WmStatisticsPage(source);
     auto* history = new WmHistoryPage;
     const std::vector<std::pair<WmAppPropPage*, QString>> pages = {{status, "WmLinkStatusPage"},
                                                                    {configuration, "WmConfigurationPage"},
@@ -152,6 +153,14 @@ void RenderPreferences(WmTrayPreferences& preferences) {
     dlg.hide();
 }
 
+// The Advanced Statistics dialog over the connected adapter's counters.
+void RenderAdvancedStatistics(WmStatusSourceClient* source) {
+    source->RunMonitorCycle();
+    WmAdvancedStatistics dlg(source);
+    Save(Grab(&dlg), QStringLiteral("WmAdvancedStatistics"));
+    dlg.accept();
+}
+
 // The real main window, with its menu bar, photographed once per page. The Events History page
 // is switched on for the picture; the tray icon is a recording one (no panel offscreen).
 void RenderMainWindow(WmStatusSourceClient* source, const std::vector<std::string>& events) {
@@ -220,6 +229,7 @@ int main(int argc, char** argv) {
     RenderTrayPictures();
     RenderTrayMenu(world.Source(), preferences);
     RenderPreferences(preferences);
+    RenderAdvancedStatistics(world.Source());
     RenderMainWindow(world.Source(), world.EventLines());
     return g_failures == 0 ? 0 : 1;
 }

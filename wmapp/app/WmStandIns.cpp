@@ -31,6 +31,10 @@ void WmStandIns::ShowConnectionStatus() {
 
 void WmStandIns::ShowAdvancedStatus(QWidget*) { TracePrint("WmStandIns::ShowAdvancedStatus() nothing to do\n"); }
 
+void WmStandIns::ShowAdapterInformation(QWidget*) {
+    TracePrint("WmStandIns::ShowAdapterInformation() nothing to do\n");
+}
+
 void WmStandIns::ShowDisplaySettings(QWidget*) { TracePrint("WmStandIns::ShowDisplaySettings() nothing to do\n"); }
 
 void WmStandIns::ShowScanListSettings(QWidget*) { TracePrint("WmStandIns::ShowScanListSettings() nothing to do\n"); }

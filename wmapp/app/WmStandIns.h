@@ -37,6 +37,7 @@ public:
     // Dialogs still to come.
     static void ShowConnectionStatus();
     static void ShowAdvancedStatus(QWidget* parent);
+    static void ShowAdapterInformation(QWidget* parent);
     static void ShowDisplaySettings(QWidget* parent);
     static void ShowScanListSettings(QWidget* parent);
     static void SaveHistory(QWidget* parent, const QString& history);

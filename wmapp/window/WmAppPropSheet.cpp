@@ -94,10 +94,11 @@ WmAppPropSheet::WmAppPropSheet(const QString& caption, Parts parts, QWidget* par
     });
 
     m_linkStatusPage = new WmLinkStatusPage(m_sourceUsed);
-    m_statisticsPage = new WmStatisticsPage();
+    m_statisticsPage = new WmStatisticsPage(m_sourceUsed);
     m_configurationPage = new WmConfigurationPage();
     m_historyPage = new WmHistoryPage();
     m_linkStatusPage->SetAdvancedHandler([this] { WmStandIns::ShowAdvancedStatus(this); });
+    m_statisticsPage->SetAdapterInformationHandler([this] { WmStandIns::ShowAdapterInformation(this); });
     m_historyPage->SetSaveHandler([this] { OnSaveHistory(); });
 
     m_trayPreferences = std::make_unique<WmTrayPreferences>(m_sourceUsed);
