@@ -31,8 +31,4 @@ void WmStandIns::ShowConnectionStatus() {
 
 void WmStandIns::ShowAdvancedStatus(QWidget*) { TracePrint("WmStandIns::ShowAdvancedStatus() nothing to do\n"); }
 
-void WmStandIns::ShowDisplaySettings(QWidget*) { TracePrint("WmStandIns::ShowDisplaySettings() nothing to do\n"); }
-
 void WmStandIns::ShowScanListSettings(QWidget*) { TracePrint("WmStandIns::ShowScanListSettings() nothing to do\n"); }
-
-void WmStandIns::SaveHistory(QWidget*, const QString&) { TracePrint("WmStandIns::SaveHistory() nothing to do\n"); }

@@ -37,7 +37,5 @@ public:
     // Dialogs still to come.
     static void ShowConnectionStatus();
     static void ShowAdvancedStatus(QWidget* parent);
-    static void ShowDisplaySettings(QWidget* parent);
     static void ShowScanListSettings(QWidget* parent);
-    static void SaveHistory(QWidget* parent, const QString& history);
 };

@@ -1,12 +1,20 @@
 #include "wmapp/status/WmHistoryPage.h"
 
+#include <QDir>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include "platform/MessageBox.h"
+#include "platform/ResourceChain.h"
+#include "wmapp/status/WmHistoryFile.h"
+#include "wmapp/window/CIntlFileDialog.h"
+
 namespace {
+
+constexpr unsigned IDS_MAIN_CAPTION = 8102;
 
 const WmLabel kLabels[] = {
     {WmHistoryPage::IDC_CLEAR, WmHistoryPage::IDS_CLEAR}, {WmHistoryPage::IDC_SAVE, WmHistoryPage::IDS_SAVE}, {0, 0}};
@@ -62,7 +70,19 @@ void WmHistoryPage::OnClear() {
 }
 
 void WmHistoryPage::OnSave() {
-    if (m_onSave && !m_history->document()->isEmpty()) m_onSave();
+    if (m_history->document()->isEmpty()) return;
+    const ResourceChain& chain = ResourceChain::Instance();
+    CIntlFileDialog dialog(
+        false, QStringLiteral("txt"), QString(),
+        CIntlFileDialog::OFN_HIDEREADONLY | CIntlFileDialog::OFN_OVERWRITEPROMPT | CIntlFileDialog::OFN_PATHMUSTEXIST,
+        chain.LoadString(IDS_TEXT_FILTER), this);
+    if (dialog.DoModal() != CIntlFileDialog::IDOK) return;
+    const QString path = dialog.GetPathName();
+    QString reason;
+    if (!WmHistoryFile::Write(path, History(), &reason))
+        MessageBox::Show(chain.LoadString(IDS_MAIN_CAPTION),
+                         chain.FormatString(IDS_SAVE_FAILED, {QDir::toNativeSeparators(path), reason}),
+                         MessageBox::Buttons::Ok, MessageBox::Icon::Error, this);
 }
 
 void WmHistoryPage::RefreshPage() { EnsureInitialized(); }
