@@ -100,12 +100,14 @@ TEST_F(HistoryTest, AppendShowsTheLastLineAndClearStartsAfresh) {
 TEST_F(HistoryTest, SaveWritesTheLinesByteForByteInTheLocalesCharacters) {
     page.AddEvent(QStringLiteral("WC_EVENT_LINK_UP: Caf\u00e9 \u20ac"));
     page.AddEvent(QStringLiteral("WC_EVENT_AUTH_SUCCESS"));
+    page.AddEvent(QStringLiteral("WC_EVENT_LINK_UP: Home\u00a0Net"));
     const struct {
         const char* locale;
         std::string bytes;
     } cases[] = {
-        {"C", "WC_EVENT_LINK_UP: Caf? ?\r\nWC_EVENT_AUTH_SUCCESS"},
-        {"C.UTF-8", "WC_EVENT_LINK_UP: Caf\xc3\xa9 \xe2\x82\xac\r\nWC_EVENT_AUTH_SUCCESS"},
+        {"C", "WC_EVENT_LINK_UP: Caf? ?\r\nWC_EVENT_AUTH_SUCCESS\r\nWC_EVENT_LINK_UP: Home?Net"},
+        {"C.UTF-8",
+         "WC_EVENT_LINK_UP: Caf\xc3\xa9 \xe2\x82\xac\r\nWC_EVENT_AUTH_SUCCESS\r\nWC_EVENT_LINK_UP: Home\xc2\xa0Net"},
     };
     for (const auto& c : cases) {
         CtypeLocale locale(c.locale);

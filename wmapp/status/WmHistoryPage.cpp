@@ -5,6 +5,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 #include "platform/MessageBox.h"
@@ -59,8 +60,10 @@ void WmHistoryPage::AddEvent(const QString& text) {
 }
 
 QString WmHistoryPage::History() const {
-    QString text = m_history->toPlainText();
-    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    // The raw text keeps every character of the events (the plain text would turn non-breaking
+    // spaces into spaces); lines are the document's blocks.
+    QString text = m_history->document()->toRawText();
+    text.replace(QChar(QChar::ParagraphSeparator), QStringLiteral("\r\n"));
     return text;
 }
 
