@@ -1,6 +1,8 @@
 // The Display Settings dialog: what it shows at opening, what OK stores and refuses, Cancel, and
 // the names it gives assistive tools.
 #include <QAbstractButton>
+#include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
@@ -9,6 +11,7 @@
 #include "UiFixture.h"
 #include "platform/MessageBox.h"
 #include "wmapp/status/WmDisplaySettingsDlg.h"
+#include "wmapp/window/WmHelp.h"
 
 namespace {
 
@@ -158,4 +161,28 @@ TEST_F(DisplaySettings, TextsNamesAndHelp) {
                   {1192, 394499}, {1187, 394500}, {1188, 394501}, {1190, 394502}, {1185, 394502},
                   {1186, 394502}, {1, 394503},    {2, 394504},    {1210, 0}};
     for (const auto& t : topics) EXPECT_EQ(Dlg::HelpTopic(t.control), t.topic) << t.control;
+
+    // F1 opens the manual at the topic of the control that has the focus.
+    std::filesystem::create_directories(QFileInfo(WmHelp::ManualPath()).absolutePath().toStdString());
+    std::ofstream(WmHelp::ManualPath().toStdString()) << "<html></html>";
+    std::vector<QString> opened;
+    WmHelp::SetOpenHook([&](const QString& path) {
+        opened.push_back(path);
+        return true;
+    });
+    dlg.show();
+    dlg.activateWindow();
+    QWidget* dbm = dlg.Control(Dlg::IDC_DBM);
+    dbm->setFocus();
+    ASSERT_TRUE(Deadline::WaitUntil(
+        [&] {
+            QCoreApplication::processEvents();
+            return dlg.focusWidget() == dbm;
+        },
+        std::chrono::seconds(5)));
+    QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    QCoreApplication::sendEvent(dbm, &f1);
+    WmHelp::SetOpenHook({});
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], WmHelp::ManualPath() + QStringLiteral("#topic-60502"));
 }

@@ -111,7 +111,11 @@ bool WmHistoryFile::Write(const QString& path, const QString& text, QString* rea
     std::string temp = file + ".XXXXXX";
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) {
-        if (reason) *reason = Reason(errno);
+        const int error = errno;
+        // A file the user may write in a folder where nothing new may be made: written in place.
+        if (st.st_mode != 0 && (error == EACCES || error == EPERM || error == EROFS))
+            return WriteInPlace(file, Encode(text), reason);
+        if (reason) *reason = Reason(error);
         return false;
     }
     // mkstemp makes the file private; the saved history gets what a new file would get.

@@ -1,7 +1,8 @@
 #pragma once
 // Writes the event history to a text file in the locale's character set, whole or not at all:
 // the bytes go to a temporary file beside the target, which replaces the target only once it is
-// complete and on disk.
+// complete and on disk. Where no new file can be made beside it (a writable file in a folder the
+// user may not write) and for devices and pipes, the target itself is written.
 #include <QByteArray>
 #include <QString>
 
