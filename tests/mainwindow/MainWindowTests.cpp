@@ -963,3 +963,28 @@ TEST_F(MainWindowTest, DisplaySettingsReachTheMonitorOnOkOnly) {
     EXPECT_EQ(state.GetCumulative(), 0);
     EXPECT_EQ(WgSettings::UserDword("RefreshInterval", 0), 1000u);
 }
+
+TEST_F(MainWindowTest, DisplaySettingsWithoutMonitorShowDefaultsAndStoreNothing) {
+    class NoMonitorSource : public ScriptedSource {
+    public:
+        WgAdapterMonitor* Monitor() override { return nullptr; }
+    };
+    ASSERT_TRUE(WgSettings::SetUserDword("RefreshInterval", 2000, true));
+    OpenContext();
+    MakeSheet(true, true, std::make_unique<NoMonitorSource>());
+    auto* dlg = sheet->DisplaySettingsDialog();
+    bool ran = false;
+    QTimer::singleShot(0, dlg, [&] {
+        EXPECT_EQ(dlg->ControlText(WmDisplaySettingsDlg::IDC_INTERVAL), "3");
+        EXPECT_TRUE(dlg->IsChecked(WmDisplaySettingsDlg::IDC_DBM));
+        EXPECT_TRUE(dlg->IsChecked(WmDisplaySettingsDlg::IDC_CUMULATIVE));
+        dlg->ControlAs<QAbstractButton>(WmDisplaySettingsDlg::IDC_PERCENT)->click();
+        dlg->ControlAs<QAbstractButton>(WmDisplaySettingsDlg::IDOK)->click();
+        ran = true;
+    });
+    sheet->OnCommand(32780);
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(dlg->result(), QDialog::Accepted);
+    EXPECT_EQ(WgSettings::UserDword("RefreshInterval", 0), 2000u);
+    EXPECT_EQ(WgSettings::UserDword("RSSIUnits", 7), 7u);
+}
