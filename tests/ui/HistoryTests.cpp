@@ -5,6 +5,7 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <cerrno>
 #include <clocale>
@@ -161,13 +162,17 @@ TEST_F(HistoryTest, SaveFailureNamesFileAndReasonAndChangesNothing) {
     std::filesystem::create_directories(unwritable);
     ::chmod(unwritable.c_str(), 0555);
     if (::geteuid() == 0) unwritable = "/sys";
+    // What the system says to anyone making a file there (refused, or a read-only mount).
+    const int probe = ::open((unwritable + "/probe").c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    const int refused = errno;
+    ASSERT_LT(probe, 0) << unwritable << " takes new files";
     // A link to a device that takes no bytes: the save goes through the link and fails writing.
     std::filesystem::create_symlink("/dev/full", m_root + "/full.txt");
     const struct {
         std::string path;
         int error;
     } cases[] = {
-        {unwritable + "/history.txt", EACCES},   // cannot be created
+        {unwritable + "/history.txt", refused},  // cannot be created
         {m_root + "/gone/history.txt", ENOENT},  // folder removed meanwhile
         {folder, EISDIR},                        // a folder, not a file
         {m_root + "/full.txt", ENOSPC},          // cannot be written
