@@ -35,6 +35,7 @@
 #include "wmapp/app/WmResources.h"
 #include "wmapp/app/WmTrace.h"
 #include "wmapp/status/WmAdvancedStatistics.h"
+#include "wmapp/status/WmDisplaySettingsDlg.h"
 #include "wmapp/status/WmHistoryPage.h"
 #include "wmapp/status/WmLinkStatusPage.h"
 #include "wmapp/status/WmStatisticsPage.h"
@@ -925,3 +926,96 @@ TEST_F(MainWindowTest, ManualLoginWithoutActiveProfileSaysSo) {
 }
 
 }  // namespace
+
+TEST_F(MainWindowTest, DisplaySettingsReachTheMonitorOnOkOnly) {
+    OpenContext();
+    MakeSheet();
+    ASSERT_TRUE(WaitForMonitor());
+    ASSERT_TRUE(ConnectHome());
+    WgAdapterMonitor* monitor = WmAppConfig::Monitor();
+    // Transmitted bytes as the pages get them, and as the driver counts them, from one collection.
+    const auto bytes = [monitor](uint64_t* shown, uint64_t* total) {
+        uint64_t counters[WgAdapterMonitor::STATISTICS_COUNT] = {};
+        WcDriverStatisticData data{};
+        const bool ok = monitor->GetDriverStatistics(counters) == WG_SUCCESS &&
+                        monitor->GetDriverStatisticsData(&data) == WG_SUCCESS;
+        *shown = counters[4];
+        *total = data.txBytes;
+        return ok;
+    };
+    uint64_t shown = 0, total = 0;
+    ASSERT_TRUE(SpinUntil([&] { return bytes(&shown, &total) && total > 0; }));
+    EXPECT_EQ(shown, total);  // running totals
+
+    auto* dlg = sheet->DisplaySettingsDialog();
+    ASSERT_NE(dlg, nullptr);
+    const auto run = [&](const std::function<void()>& user) {
+        bool ran = false;
+        QTimer::singleShot(0, dlg, [&] {
+            user();
+            ran = true;
+        });
+        sheet->OnCommand(32780);
+        EXPECT_TRUE(ran);
+        EXPECT_FALSE(dlg->isVisible());
+    };
+    run([&] {
+        EXPECT_EQ(dlg->ControlText(WmDisplaySettingsDlg::IDC_INTERVAL), "3");
+        EXPECT_TRUE(dlg->IsChecked(WmDisplaySettingsDlg::IDC_DBM));
+        dlg->ControlAs<QAbstractButton>(WmDisplaySettingsDlg::IDC_PERCENT)->click();
+        dlg->ControlAs<QAbstractButton>(WmDisplaySettingsDlg::IDC_RELATIVE)->click();
+        dlg->SetControlText(WmDisplaySettingsDlg::IDC_INTERVAL, QStringLiteral("1"));
+        dlg->ControlAs<QAbstractButton>(WmDisplaySettingsDlg::IDOK)->click();
+    });
+    WgMonitorState state = monitor->GetMonitorState();
+    EXPECT_EQ(state.GetRefreshInterval(), 1000u);
+    EXPECT_EQ(state.GetDbm(), 0);
+    EXPECT_EQ(state.GetCumulative(), 0);
+    EXPECT_EQ(WgSettings::UserDword("RefreshInterval", 0), 1000u);
+    EXPECT_EQ(WgSettings::UserDword("DataDisplay", 1), 0u);
+    EXPECT_EQ(WgSettings::UserDword("RSSIUnits", 1), 0u);
+    // From the next poll on the pages get the change since the poll before, not the total.
+    EXPECT_TRUE(SpinUntil([&] { return bytes(&shown, &total) && shown > 0 && shown < total; }, 5000))
+        << shown << " " << total;
+
+    // Cancel after changes leaves the monitor as it was.
+    run([&] {
+        EXPECT_EQ(dlg->ControlText(WmDisplaySettingsDlg::IDC_INTERVAL), "1");
+        EXPECT_TRUE(dlg->IsChecked(WmDisplaySettingsDlg::IDC_PERCENT));
+        EXPECT_TRUE(dlg->IsChecked(WmDisplaySettingsDlg::IDC_RELATIVE));
+        dlg->ControlAs<QAbstractButton>(WmDisplaySettingsDlg::IDC_DBM)->click();
+        dlg->ControlAs<QAbstractButton>(WmDisplaySettingsDlg::IDC_CUMULATIVE)->click();
+        dlg->SetControlText(WmDisplaySettingsDlg::IDC_INTERVAL, QStringLiteral("5"));
+        dlg->ControlAs<QAbstractButton>(WmDisplaySettingsDlg::IDCANCEL)->click();
+    });
+    state = monitor->GetMonitorState();
+    EXPECT_EQ(state.GetRefreshInterval(), 1000u);
+    EXPECT_EQ(state.GetDbm(), 0);
+    EXPECT_EQ(state.GetCumulative(), 0);
+    EXPECT_EQ(WgSettings::UserDword("RefreshInterval", 0), 1000u);
+}
+
+TEST_F(MainWindowTest, DisplaySettingsWithoutMonitorShowDefaultsAndStoreNothing) {
+    class NoMonitorSource : public ScriptedSource {
+    public:
+        WgAdapterMonitor* Monitor() override { return nullptr; }
+    };
+    ASSERT_TRUE(WgSettings::SetUserDword("RefreshInterval", 2000, true));
+    OpenContext();
+    MakeSheet(true, true, std::make_unique<NoMonitorSource>());
+    auto* dlg = sheet->DisplaySettingsDialog();
+    bool ran = false;
+    QTimer::singleShot(0, dlg, [&] {
+        EXPECT_EQ(dlg->ControlText(WmDisplaySettingsDlg::IDC_INTERVAL), "3");
+        EXPECT_TRUE(dlg->IsChecked(WmDisplaySettingsDlg::IDC_DBM));
+        EXPECT_TRUE(dlg->IsChecked(WmDisplaySettingsDlg::IDC_CUMULATIVE));
+        dlg->ControlAs<QAbstractButton>(WmDisplaySettingsDlg::IDC_PERCENT)->click();
+        dlg->ControlAs<QAbstractButton>(WmDisplaySettingsDlg::IDOK)->click();
+        ran = true;
+    });
+    sheet->OnCommand(32780);
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(dlg->result(), QDialog::Accepted);
+    EXPECT_EQ(WgSettings::UserDword("RefreshInterval", 0), 2000u);
+    EXPECT_EQ(WgSettings::UserDword("RSSIUnits", 7), 7u);
+}

@@ -8,6 +8,7 @@
 #include <QObject>
 
 #include "UiFixture.h"
+#include "platform/FileDialog.h"
 #include "platform/WindowMessage.h"
 #include "wmapp/profiles/WmConfigurationPage.h"
 #include "wmapp/status/WmHistoryPage.h"
@@ -120,7 +121,10 @@ TEST_F(DialogBase, HistoryPageAppendsAndClears) {
     EXPECT_EQ(page.History(), "WC_EVENT_LINK_UP: HomeNet\r\nWC_EVENT_AUTH_SUCCESS");
     EXPECT_TRUE(page.IsControlEnabled(WmHistoryPage::IDC_CLEAR));
     int saves = 0;
-    page.SetSaveHandler([&] { ++saves; });
+    FileDialog::SetTestHook([&](const FileDialog::Request&) -> std::optional<QString> {
+        ++saves;
+        return std::nullopt;
+    });
     page.ControlAs<QAbstractButton>(WmHistoryPage::IDC_SAVE)->click();
     EXPECT_EQ(saves, 1);
     page.RefreshPage();  // nothing to recompute: the history stays
@@ -130,6 +134,7 @@ TEST_F(DialogBase, HistoryPageAppendsAndClears) {
     EXPECT_FALSE(page.IsControlEnabled(WmHistoryPage::IDC_SAVE));
     page.OnSave();
     EXPECT_EQ(saves, 1);  // nothing to save
+    FileDialog::SetTestHook({});
 }
 
 TEST_F(DialogBase, TitleChangesOnlyWithProfileOrDisabledState) {

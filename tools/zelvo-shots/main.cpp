@@ -22,6 +22,7 @@
 #include "platform/ResourceChain.h"
 #include "wmapp/profiles/WmConfigurationPage.h"
 #include "wmapp/status/WmAdvancedStatistics.h"
+#include "wmapp/status/WmDisplaySettingsDlg.h"
 #include "wmapp/status/WmHistoryPage.h"
 #include "wmapp/status/WmLinkStatusPage.h"
 #include "wmapp/status/WmStatisticsPage.h"
@@ -31,6 +32,7 @@
 #include "wmapp/tray/WmTrayPreferences.h"
 #include "wmapp/tray/WmTrayPreferencesDlg.h"
 #include "wmapp/window/WmAppPropSheet.h"
+#include "zelgui/monitor/WgAdapterMonitor.h"
 #include "zelgui/services/WgSettings.h"
 
 namespace {
@@ -161,6 +163,15 @@ void RenderAdvancedStatistics(WmStatusSourceClient* source) {
     dlg.accept();
 }
 
+// The Display Settings dialog on the monitor's state, as Options opens it.
+void RenderDisplaySettings(WmStatusSourceClient* source) {
+    WmDisplaySettingsDlg dlg;
+    if (WgAdapterMonitor* monitor = source->Monitor()) dlg.SetState(monitor->GetMonitorState());
+    dlg.OnInitDialog();
+    Save(Grab(&dlg), QStringLiteral("WmDisplaySettingsDlg"));
+    dlg.hide();
+}
+
 // The real main window, with its menu bar, photographed once per page. The Events History page
 // is switched on for the picture; the tray icon is a recording one (no panel offscreen).
 void RenderMainWindow(WmStatusSourceClient* source, const std::vector<std::string>& events) {
@@ -230,6 +241,7 @@ int main(int argc, char** argv) {
     RenderTrayMenu(world.Source(), preferences);
     RenderPreferences(preferences);
     RenderAdvancedStatistics(world.Source());
+    RenderDisplaySettings(world.Source());
     RenderMainWindow(world.Source(), world.EventLines());
     return g_failures == 0 ? 0 : 1;
 }

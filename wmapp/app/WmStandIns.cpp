@@ -35,8 +35,4 @@ void WmStandIns::ShowAdapterInformation(QWidget*) {
     TracePrint("WmStandIns::ShowAdapterInformation() nothing to do\n");
 }
 
-void WmStandIns::ShowDisplaySettings(QWidget*) { TracePrint("WmStandIns::ShowDisplaySettings() nothing to do\n"); }
-
 void WmStandIns::ShowScanListSettings(QWidget*) { TracePrint("WmStandIns::ShowScanListSettings() nothing to do\n"); }
-
-void WmStandIns::SaveHistory(QWidget*, const QString&) { TracePrint("WmStandIns::SaveHistory() nothing to do\n"); }

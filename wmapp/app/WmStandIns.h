@@ -38,7 +38,5 @@ public:
     static void ShowConnectionStatus();
     static void ShowAdvancedStatus(QWidget* parent);
     static void ShowAdapterInformation(QWidget* parent);
-    static void ShowDisplaySettings(QWidget* parent);
     static void ShowScanListSettings(QWidget* parent);
-    static void SaveHistory(QWidget* parent, const QString& history);
 };

@@ -1,12 +1,21 @@
 #include "wmapp/status/WmHistoryPage.h"
 
+#include <QDir>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
+#include "platform/MessageBox.h"
+#include "platform/ResourceChain.h"
+#include "wmapp/status/WmHistoryFile.h"
+#include "wmapp/window/CIntlFileDialog.h"
+
 namespace {
+
+constexpr unsigned IDS_MAIN_CAPTION = 8102;
 
 const WmLabel kLabels[] = {
     {WmHistoryPage::IDC_CLEAR, WmHistoryPage::IDS_CLEAR}, {WmHistoryPage::IDC_SAVE, WmHistoryPage::IDS_SAVE}, {0, 0}};
@@ -51,8 +60,10 @@ void WmHistoryPage::AddEvent(const QString& text) {
 }
 
 QString WmHistoryPage::History() const {
-    QString text = m_history->toPlainText();
-    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    // The raw text keeps every character of the events (the plain text would turn non-breaking
+    // spaces into spaces); lines are the document's blocks.
+    QString text = m_history->document()->toRawText();
+    text.replace(QChar(QChar::ParagraphSeparator), QStringLiteral("\r\n"));
     return text;
 }
 
@@ -62,7 +73,19 @@ void WmHistoryPage::OnClear() {
 }
 
 void WmHistoryPage::OnSave() {
-    if (m_onSave && !m_history->document()->isEmpty()) m_onSave();
+    if (m_history->document()->isEmpty()) return;
+    const ResourceChain& chain = ResourceChain::Instance();
+    CIntlFileDialog dialog(
+        false, QStringLiteral("txt"), QString(),
+        CIntlFileDialog::OFN_HIDEREADONLY | CIntlFileDialog::OFN_OVERWRITEPROMPT | CIntlFileDialog::OFN_PATHMUSTEXIST,
+        chain.LoadString(IDS_TEXT_FILTER), this);
+    if (dialog.DoModal() != CIntlFileDialog::IDOK) return;
+    const QString path = dialog.GetPathName();
+    QString reason;
+    if (!WmHistoryFile::Write(path, History(), &reason))
+        MessageBox::Show(chain.LoadString(IDS_MAIN_CAPTION),
+                         chain.FormatString(IDS_SAVE_FAILED, {QDir::toNativeSeparators(path), reason}),
+                         MessageBox::Buttons::Ok, MessageBox::Icon::Error, this);
 }
 
 void WmHistoryPage::RefreshPage() { EnsureInitialized(); }

@@ -3,8 +3,6 @@
 // Save. Nothing is kept across runs; the window appends each event as it arrives.
 #include <QString>
 
-#include <functional>
-
 #include "wmapp/window/WmAppPropPage.h"
 
 class QPlainTextEdit;
@@ -16,6 +14,8 @@ public:
     static constexpr unsigned IDS_CAPTION = 162;
     static constexpr unsigned IDS_CLEAR = 2725;
     static constexpr unsigned IDS_SAVE = 2726;
+    static constexpr unsigned IDS_SAVE_FAILED = 2791;
+    static constexpr unsigned IDS_TEXT_FILTER = 2792;
     static constexpr int IDC_HISTORY = 1210;
     static constexpr int IDC_CLEAR = 1211;
     static constexpr int IDC_SAVE = 1209;
@@ -28,8 +28,7 @@ public:
     // The history, lines separated by CR LF, no line end after the last one.
     QString History() const;
     void OnClear();
-    // What Save runs (the window asks for a file and writes History()).
-    void SetSaveHandler(std::function<void()> handler) { m_onSave = std::move(handler); }
+    // Asks for a file and writes the history to it; a failure is shown and changes nothing.
     void OnSave();
 
     // Nothing to recompute: the history only grows by AddEvent.
@@ -42,5 +41,4 @@ private:
     void UpdateButtons();
 
     QPlainTextEdit* m_history = nullptr;
-    std::function<void()> m_onSave;
 };

@@ -10,6 +10,7 @@
 #include "wmapp/app/WmTrace.h"
 #include "wmapp/profiles/WmConfigurationPage.h"
 #include "wmapp/status/WmAbout.h"
+#include "wmapp/status/WmDisplaySettingsDlg.h"
 #include "wmapp/status/WmHistoryPage.h"
 #include "wmapp/status/WmLinkStatusPage.h"
 #include "wmapp/status/WmStatisticsPage.h"
@@ -99,10 +100,10 @@ WmAppPropSheet::WmAppPropSheet(const QString& caption, Parts parts, QWidget* par
     m_historyPage = new WmHistoryPage();
     m_linkStatusPage->SetAdvancedHandler([this] { WmStandIns::ShowAdvancedStatus(this); });
     m_statisticsPage->SetAdapterInformationHandler([this] { WmStandIns::ShowAdapterInformation(this); });
-    m_historyPage->SetSaveHandler([this] { OnSaveHistory(); });
 
     m_trayPreferences = std::make_unique<WmTrayPreferences>(m_sourceUsed);
     m_trayPreferencesDlg = new WmTrayPreferencesDlg(m_trayPreferences.get(), this);
+    m_displaySettingsDlg = new WmDisplaySettingsDlg(this);
     m_trayIcon = std::make_unique<WmTrayIcon>(m_sourceUsed, m_trayPreferences.get(), std::move(parts.trayIcon));
     m_trayIcon->SetCommandHandler([this](unsigned id) { OnCommand(id); });
     m_trayIcon->SetModalGuard([this] { return BringPreferencesForward(); });
@@ -499,7 +500,7 @@ bool WmAppPropSheet::OnCommand(unsigned id) {
     case ID_ACTION_EXIT: OnExit(); return true;
     case ID_TRAY_EXIT: OnTrayExit(); return true;
     case ID_TRAY_OPEN: OnTrayLaunchApp(); return true;
-    case ID_OPTIONS_DISPLAY: WmStandIns::ShowDisplaySettings(this); return true;
+    case ID_OPTIONS_DISPLAY: ShowDisplaySettings(); return true;
     case ID_OPTIONS_SCAN_LIST: WmStandIns::ShowScanListSettings(this); return true;
     case ID_OPTIONS_CLIENT_SOFTWARE:
     case ID_TRAY_CLIENT_THIS:
@@ -580,6 +581,14 @@ void WmAppPropSheet::ShowPreferences() {
     m_trayPreferencesDlg->exec();
 }
 
+void WmAppPropSheet::ShowDisplaySettings() {
+    // Without a monitor the dialog still shows the defaults; its answer then goes nowhere.
+    WgAdapterMonitor* monitor = MonitorOf(m_sourceUsed);
+    m_displaySettingsDlg->SetState(monitor ? monitor->GetMonitorState() : WgMonitorState());
+    if (m_displaySettingsDlg->exec() != QDialog::Accepted) return;
+    if ((monitor = MonitorOf(m_sourceUsed))) monitor->SetMonitorState(m_displaySettingsDlg->State());
+}
+
 bool WmAppPropSheet::BringPreferencesForward() {
     if (!m_trayPreferencesDlg || !m_trayPreferencesDlg->isVisible()) return false;
     m_trayPreferencesDlg->raise();
@@ -587,7 +596,6 @@ bool WmAppPropSheet::BringPreferencesForward() {
     return true;
 }
 
-void WmAppPropSheet::OnSaveHistory() { WmStandIns::SaveHistory(this, m_historyPage->History()); }
 
 // ---- power ----
 

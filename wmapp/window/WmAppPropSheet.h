@@ -23,6 +23,7 @@ class QMenuBar;
 class QTabWidget;
 class WmAppPropPage;
 class WmConfigurationPage;
+class WmDisplaySettingsDlg;
 class WmHistoryPage;
 class WmLinkStatusPage;
 class WmStatisticsPage;
@@ -123,6 +124,7 @@ public:
     // Work that reads the monitor and waits for a tick that finds the library free.
     const WmMonitorGate& MonitorGate() const { return m_monitorGate; }
     WmTrayPreferencesDlg* TrayPreferencesDialog() const { return m_trayPreferencesDlg; }
+    WmDisplaySettingsDlg* DisplaySettingsDialog() const { return m_displaySettingsDlg; }
 
     // The names behind the tray's Select Profile items, in their order.
     const std::vector<std::string>& TrayProfileNames() const { return m_profileNames; }
@@ -156,9 +158,10 @@ private:
     void ToggleAutoProfileSelection();
     void SelectProfile(unsigned commandId);
     void ShowPreferences();
+    // Runs the Display Settings dialog on the monitor's state and hands the result back on OK.
+    void ShowDisplaySettings();
     // Brings the tray Preferences dialog forward when it is open; false when it is not.
     bool BringPreferencesForward();
-    void OnSaveHistory();
     void WriteFirstPaint();
 
     QTabWidget* m_tabs;
@@ -178,6 +181,7 @@ private:
     WmHistoryPage* m_historyPage = nullptr;
     std::unique_ptr<WmTrayPreferences> m_trayPreferences;
     WmTrayPreferencesDlg* m_trayPreferencesDlg = nullptr;
+    WmDisplaySettingsDlg* m_displaySettingsDlg = nullptr;
     std::unique_ptr<WmTrayIcon> m_trayIcon;
     std::vector<std::string> m_profileNames;
     std::string m_activeProfile;
