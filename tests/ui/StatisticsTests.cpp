@@ -177,7 +177,9 @@ TEST_F(AdvancedStatistics, FailedCounterReadZeroesOnlyTheCounterRows) {
     ASSERT_TRUE(dialog.OnTimer());
     for (int control : {1051, 1053, 1063, 1059, 1061, 1071, 1073})
         EXPECT_EQ(dialog.ControlText(control), "0") << control;
-    EXPECT_EQ(dialog.ControlText(1087), micOk);
+    // The record's rows still show its running total, which the simulated traffic may have grown
+    // meanwhile; it is neither zeroed nor smaller.
+    EXPECT_GE(dialog.ControlText(1087).toULongLong(), micOk.toULongLong());
 }
 
 TEST_F(AdvancedStatistics, WithoutMonitorKeepsLastValues) {
