@@ -205,12 +205,18 @@ bool RegistryHive::Load(std::string_view text) {
             first = "line " + std::to_string(entry.line) + ": deletion in a hive file";
         }
     }
+    // Lines after the last entry are taken as any others: those up to an empty line still close the
+    // last section, the rest close the file. So a file written once reads back to the same lines.
+    takeComments(SIZE_MAX);
     closeSection();
     Reindex();
-    // Lines after the last entry close the file.
-    for (; nextComment < parsed.comments.size(); ++nextComment)
-        m_end.push_back(std::move(parsed.comments[nextComment].text));
-    Prepend(m_end, pending);
+    Append(m_end, pending);
+    // Without a key there is nothing for the head to stand above: all lines close the file, as they
+    // do when the file is read again.
+    if (m_keys.empty()) {
+        Prepend(m_end, m_head);
+        m_head.clear();
+    }
     m_problem.clear();
     if (problems > 0) {
         m_problem = first;

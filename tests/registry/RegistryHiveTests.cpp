@@ -90,6 +90,19 @@ TEST(RegistryHiveFormat, CommentLinesStayWhereTheyStood) {
     }
 }
 
+TEST(RegistryHiveFormat, NotesOfAHiveWithoutKeysWriteTheSameTwice) {
+    // Only notes, and a section of the other hive (dropped): what is written once reads back to
+    // the very same text.
+    const std::string text = "; note\n\n[HKEY_LOCAL_MACHINE\\K]\n\"q\"=\"x\"\n\n; last\n";
+    RegistryHive hive("HKEY_CURRENT_USER");
+    EXPECT_FALSE(hive.Load(kHeader + text));
+    const std::string written = hive.Serialise();
+    EXPECT_EQ(written, kHeader + "; note\n; last\n");
+    RegistryHive again("HKEY_CURRENT_USER");
+    ASSERT_TRUE(again.Load(written)) << again.Problem();
+    EXPECT_EQ(again.Serialise(), written);
+}
+
 TEST(RegistryHiveFormat, ReadsEachValueForm) {
     struct Case {
         std::string line;
