@@ -147,6 +147,15 @@ if hive_keys > 0:
         env=dict(os.environ, ZELVO_ROOT=os.path.join(work, "Zelvo-tray-large-hive"),
                  ZELVO_MESSAGEBOX_LOG=os.path.join(work, "Zelvo-tray-large-hive", "boxes.txt")))
 time.sleep(5)  # the tray runs settle first
+if "Zelvo, large hive" in tray:
+    # Reading a large hive at start takes seconds: the idle phase starts once that is over (less
+    # than 10 ms of CPU in one second), so it is not counted as idle work.
+    settle_until = time.monotonic() + 120
+    while time.monotonic() < settle_until:
+        used = cpu_ns(tray["Zelvo, large hive"].pid)
+        time.sleep(1)
+        if cpu_ns(tray["Zelvo, large hive"].pid) - used < 10_000_000:
+            break
 for which in programs:
     alive(which, shown[which])
 for which in tray:
