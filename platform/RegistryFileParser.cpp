@@ -135,7 +135,10 @@ public:
                 continue;
             }
             if (body[0] == ';') {
-                m_result.comments.push_back({m_result.entries.size(), std::string(line), false});
+                // A note keeps its text, not the line ends of the file it came from.
+                std::string_view note = line;
+                while (!note.empty() && note.back() == '\r') note.remove_suffix(1);
+                m_result.comments.push_back({m_result.entries.size(), std::string(note), false});
                 continue;
             }
             if (body[0] == '[') KeyLine(body);

@@ -103,6 +103,17 @@ TEST(RegistryHiveFormat, NotesOfAHiveWithoutKeysWriteTheSameTwice) {
     EXPECT_EQ(again.Serialise(), written);
 }
 
+TEST(RegistryHiveFormat, NotesLoseTheLineEndsOfTheirFile) {
+    // A note from a file with stray carriage returns is written with plain line ends, once and for all.
+    RegistryHive hive("HKEY_LOCAL_MACHINE");
+    ASSERT_TRUE(hive.Load(kHeader + "; note\r\r\n[HKEY_LOCAL_MACHINE\\K]\r\n")) << hive.Problem();
+    const std::string written = hive.Serialise();
+    EXPECT_EQ(written, kHeader + "; note\n[HKEY_LOCAL_MACHINE\\K]\n\n");
+    RegistryHive again("HKEY_LOCAL_MACHINE");
+    ASSERT_TRUE(again.Load(written));
+    EXPECT_EQ(again.Serialise(), written);
+}
+
 TEST(RegistryHiveFormat, ReadsEachValueForm) {
     struct Case {
         std::string line;
