@@ -212,6 +212,21 @@ protected:
         return WmAppConfig::AdapterConfig()->SetActiveProfile(profile, WC_ACTIVATE_NORMAL) == WC_STATUS_SUCCESS;
     }
 
+    // How often a text stands in the trace file.
+    size_t TraceCount(const std::string& what) const {
+        const std::string trace = Trace();
+        size_t n = 0;
+        for (size_t at = trace.find(what); at != std::string::npos; at = trace.find(what, at + 1)) ++n;
+        return n;
+    }
+
+    bool WaitForActiveProfile(const std::string& expected) {
+        return SpinUntil([&] {
+            std::string name;
+            return WmAppConfig::AdapterConfig()->GetActiveProfileName(&name) == WC_STATUS_SUCCESS && name == expected;
+        });
+    }
+
     std::string Trace() const {
         std::ifstream in(m_root + "/Zelvo.txt");
         std::stringstream text;
@@ -456,10 +471,7 @@ TEST_F(MainWindowTest, TickRefreshesTheActivePageOnlyWhileVisible) {
     OpenContext();
     MakeSheet(true, false);
     ASSERT_TRUE(ConnectHome());
-    ASSERT_TRUE(SpinUntil([] {
-        std::string name;
-        return WmAppConfig::AdapterConfig()->GetActiveProfileName(&name) == WC_STATUS_SUCCESS && name == "Home";
-    }));
+    ASSERT_TRUE(WaitForActiveProfile("Home"));
     WmLinkStatusPage* page = sheet->LinkStatusPage();
     ASSERT_EQ(sheet->ActivePage(), page);
     const QString before = page->ControlText(WmLinkStatusPage::IDC_PROFILE_NAME);
@@ -572,21 +584,12 @@ TEST_F(MainWindowTest, WindowNeverWaitsForTheLibraryAndCatchesUpOnceItIsFree) {
     MakeSheet(true, false);
     ASSERT_TRUE(WaitForMonitor());
     ASSERT_TRUE(ConnectHome());
-    ASSERT_TRUE(SpinUntil([] {
-        std::string name;
-        return WmAppConfig::AdapterConfig()->GetActiveProfileName(&name) == WC_STATUS_SUCCESS && name == "Home";
-    }));
+    ASSERT_TRUE(WaitForActiveProfile("Home"));
     // Each change of the profile store re-selects the adapter on this thread, which asks the GUI
     // library for the monitor again (that path is not the window's): let it settle first.
-    auto count = [&](const std::string& what) {
-        const std::string trace = Trace();
-        size_t n = 0;
-        for (size_t at = trace.find(what); at != std::string::npos; at = trace.find(what, at + 1)) ++n;
-        return n;
-    };
     ASSERT_TRUE(SpinUntil([&] {
-        const size_t changes = count("WC_APS_STATUS_PROFILE_STORE_CHANGED");
-        return changes > 0 && count("WmAppPropSheet::OnProfilesChanged()") == changes;
+        const size_t changes = TraceCount("WC_APS_STATUS_PROFILE_STORE_CHANGED");
+        return changes > 0 && TraceCount("WmAppPropSheet::OnProfilesChanged()") == changes;
     }));
     WmLinkStatusPage* page = sheet->LinkStatusPage();
     const QString radioOn = page->ControlText(WmLinkStatusPage::IDC_RADIO_STATE);
@@ -629,28 +632,22 @@ TEST_F(MainWindowTest, ProfileStoreChangeWaitsForTheLibraryWithoutHoldingTheWind
     OpenContext();
     MakeSheet(true, false);
     ASSERT_TRUE(WaitForMonitor());
-    auto count = [&](const std::string& what) {
-        const std::string trace = Trace();
-        size_t n = 0;
-        for (size_t at = trace.find(what); at != std::string::npos; at = trace.find(what, at + 1)) ++n;
-        return n;
-    };
     LibraryHolder holder;
     // A stored profile changes the store; re-selecting the adapter needs the library, which is
     // held: the window goes on handling events meanwhile and the re-selection waits its turn.
     ASSERT_TRUE(ConnectHome());
-    ASSERT_TRUE(SpinUntil([&] { return count("WC_APS_STATUS_PROFILE_STORE_CHANGED") > 0; }));
-    const size_t handledBefore = count("WmAppPropSheet::OnProfilesChanged()");
+    ASSERT_TRUE(SpinUntil([&] { return TraceCount("WC_APS_STATUS_PROFILE_STORE_CHANGED") > 0; }));
+    const size_t handledBefore = TraceCount("WmAppPropSheet::OnProfilesChanged()");
     bool ticked = false;
     QTimer::singleShot(300, [&] { ticked = true; });
     ASSERT_TRUE(SpinUntil([&] { return ticked; }));
-    EXPECT_EQ(count("WmAppPropSheet::OnProfilesChanged()"), handledBefore);
+    EXPECT_EQ(TraceCount("WmAppPropSheet::OnProfilesChanged()"), handledBefore);
     holder.Release();
     EXPECT_FALSE(holder.GaveUp());  // the lock came back while still held: nothing waited for it
     // Once the library is free the re-selection runs and the window hears of the change.
     EXPECT_TRUE(SpinUntil([&] {
-        const size_t changes = count("WC_APS_STATUS_PROFILE_STORE_CHANGED");
-        return count("WmAppPropSheet::OnProfilesChanged()") == changes;
+        const size_t changes = TraceCount("WC_APS_STATUS_PROFILE_STORE_CHANGED");
+        return TraceCount("WmAppPropSheet::OnProfilesChanged()") == changes;
     }));
 }
 
@@ -658,10 +655,7 @@ TEST_F(MainWindowTest, UpdateRequestRefreshesThePageEvenWhileHiddenWhenTheLibrar
     OpenContext();
     MakeSheet(true, false);
     ASSERT_TRUE(ConnectHome());
-    ASSERT_TRUE(SpinUntil([] {
-        std::string name;
-        return WmAppConfig::AdapterConfig()->GetActiveProfileName(&name) == WC_STATUS_SUCCESS && name == "Home";
-    }));
+    ASSERT_TRUE(WaitForActiveProfile("Home"));
     sheet->SendWindowMessage(WmAppPropSheet::WM_UPDATE_PAGE, 0, 0);
     EXPECT_FALSE(sheet->MonitorGate().HasDeferred());
     EXPECT_EQ(sheet->LinkStatusPage()->ControlText(WmLinkStatusPage::IDC_PROFILE_NAME), "Home");

@@ -16,6 +16,16 @@ struct Failure {
     std::string reason;
 };
 
+// The exit codes of the tool: 2 for a command it does not understand, 1 for one it refuses.
+int ShowUsage(std::ostream& err) {
+    err << ZelcoreCtl::Usage();
+    return 2;
+}
+int Refuse(std::ostream& err, const std::string& reason) {
+    err << "zelcore-ctl: " << reason << "\n";
+    return 1;
+}
+
 SimAdapterSpec* FindAdapter(SimWorld& world, const std::string& id) {
     for (auto& a : world.adapters)
         if (a.id == id) return &a;
@@ -96,14 +106,8 @@ int ZelcoreCtl::Run(const std::vector<std::string>& args, std::ostream& out, std
     const std::string& cmd = args[0];
     const size_t n = args.size();
     std::string error;
-    auto usage = [&]() {
-        err << Usage();
-        return 2;
-    };
-    auto refuse = [&](const std::string& reason) {
-        err << "zelcore-ctl: " << reason << "\n";
-        return 1;
-    };
+    auto usage = [&] { return ShowUsage(err); };
+    auto refuse = [&](const std::string& reason) { return Refuse(err, reason); };
 
     if (cmd == "list") {
         if (n != 1) return usage();
@@ -129,14 +133,8 @@ int ZelcoreCtl::Change(SimWorld& world, const std::vector<std::string>& args, st
     const std::string& cmd = args[0];
     const size_t n = args.size();
     std::string error;
-    auto usage = [&]() {
-        err << Usage();
-        return 2;
-    };
-    auto refuse = [&](const std::string& reason) {
-        err << "zelcore-ctl: " << reason << "\n";
-        return 1;
-    };
+    auto usage = [&] { return ShowUsage(err); };
+    auto refuse = [&](const std::string& reason) { return Refuse(err, reason); };
 
     if (cmd == "init") {
         if (n != 1) return usage();
