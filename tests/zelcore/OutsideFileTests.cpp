@@ -120,27 +120,28 @@ TEST_F(OutsideFiles, ConcurrentZelcoreCtlCommandsLoseNothing) {
         ASSERT_TRUE(known) << ssid;
     }
     constexpr int kCommands = 50;
+    // Separate processes of the real tool, as users and scripts run it (a fork of this threaded test
+    // process could stop on a lock another thread held at the moment of the fork).
+    const std::string tool = std::string(ZELCORE_TEST_LIBDIR) + "/zelcore-ctl";
+    std::vector<std::string> scripts;
+    for (const std::string& ssid : aps)
+        scripts.push_back("i=0; while [ $i -lt " + std::to_string(kCommands) + " ]; do \"$0\" ap " + ssid +
+                          " signal $((-90 + i % 60)) >/dev/null || exit 1; i=$((i + 1)); done");
+    scripts.push_back("i=0; while [ $i -lt " + std::to_string(kCommands) +
+                      " ]; do \"$0\" list >/dev/null || exit 1; i=$((i + 1)); done");
     std::vector<pid_t> children;
-    for (size_t w = 0; w < aps.size(); ++w) {
+    for (const std::string& script : scripts) {
         const pid_t pid = fork();
         if (pid == 0) {
-            int failures = 0;
-            for (int i = 0; i < kCommands; ++i)
-                failures += Ctl({"ap", aps[w], "signal", std::to_string(-90 + (i % 60))}) != 0;
-            _exit(failures ? 1 : 0);
+            execl("/bin/sh", "sh", "-c", script.c_str(), tool.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
         }
+        ASSERT_GT(pid, 0);
         children.push_back(pid);
     }
-    const pid_t reader = fork();
-    if (reader == 0) {
-        int torn = 0;
-        for (int i = 0; i < kCommands; ++i) torn += Ctl({"list"}) != 0;
-        _exit(torn ? 1 : 0);
-    }
-    children.push_back(reader);
     for (pid_t pid : children) {
         int status = 0;
-        const bool ended = Deadline::WaitUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; }, 60s);
+        const bool ended = Deadline::WaitUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; }, 180s);
         if (!ended) kill(pid, SIGKILL);
         ASSERT_TRUE(ended);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "process " << pid << " status " << status;
