@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QImage>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QPalette>
@@ -32,6 +34,8 @@
 #include "wmapp/tray/WmTrayPreferences.h"
 #include "wmapp/tray/WmTrayPreferencesDlg.h"
 #include "wmapp/window/WmAppPropSheet.h"
+#include "zelgui/editor/WgPassphraseDlg.h"
+#include "zelgui/editor/WgWepKeysDlg.h"
 #include "zelgui/monitor/WgAdapterMonitor.h"
 #include "zelgui/services/WgSettings.h"
 
@@ -196,6 +200,29 @@ void RenderMainWindow(WmStatusSourceClient* source, const std::vector<std::strin
     sheet.reject();
 }
 
+// The pre-shared key dialogs: a stored key masked, and a second key being typed in clear.
+void RenderKeyDialogs() {
+    WgWepKeysDlg wep;
+    wep.m_keys = {QStringLiteral("0123456789ABCDEF0123456789"), QString(), QString(), QString()};
+    wep.m_keySizes = {104, 40, 40, 40};
+    wep.m_txKey = 0;
+    wep.OnInitDialog();
+    wep.show();
+    QWidget* second = wep.Control(WgWepKeysDlg::KeyEditId(1));
+    second->setFocus();
+    for (QChar c : QStringLiteral("1a2b3c4d5e")) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(second, &press);
+    }
+    Save(Grab(&wep), QStringLiteral("WgWepKeysDlg"));
+    wep.reject();
+
+    WgPassphraseDlg passphrase;
+    passphrase.m_passphrase = QStringLiteral("correct horse battery staple");
+    Save(Grab(&passphrase), QStringLiteral("WgPassphraseDlg"));
+    passphrase.reject();
+}
+
 void UseNativeLook(QApplication& app) {
     QStyle* style = QStyleFactory::create(QStringLiteral("Fusion"));
     if (!style) return;
@@ -243,5 +270,6 @@ int main(int argc, char** argv) {
     RenderAdvancedStatistics(world.Source());
     RenderDisplaySettings(world.Source());
     RenderMainWindow(world.Source(), world.EventLines());
+    RenderKeyDialogs();
     return g_failures == 0 ? 0 : 1;
 }

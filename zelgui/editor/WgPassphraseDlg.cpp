@@ -26,7 +26,6 @@ const int kKeepWhenLocked[] = {WgPassphraseDlg::IDCANCEL, 0};
 WgPassphraseDlg::WgPassphraseDlg(QWidget* parent) : WgDialog(IDD, parent) {
     auto* layout = new QVBoxLayout(this);
     auto* prompt = new QLabel(this);
-    prompt->setWordWrap(true);
     AddControl(IDC_PROMPT, prompt);
     layout->addWidget(prompt);
 
@@ -46,7 +45,6 @@ WgPassphraseDlg::WgPassphraseDlg(QWidget* parent) : WgDialog(IDD, parent) {
     connect(buttons, &QDialogButtonBox::rejected, this, &WgPassphraseDlg::reject);
     layout->addSpacing(6);
     layout->addWidget(buttons);
-    layout->setSizeConstraint(QLayout::SetMinimumSize);
 }
 
 WgPassphraseDlg::~WgPassphraseDlg() = default;
