@@ -3,6 +3,9 @@
 // passphrase rules.
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "platform/ResourceChain.h"
 #include "zelgui/editor/WgPassphraseModel.h"
 #include "zelgui/editor/WgWepKeysModel.h"
 
@@ -213,6 +216,26 @@ TEST(WepKeysModel, ChecksOfOkInOrderWithTheirMessages) {
         EXPECT_EQ(refusal.messageId, c.messageId);
         EXPECT_EQ(refusal.text, c.text);
     }
+}
+
+TEST(WepKeysModel, ReplacedMessageFormatsAreUsedOnlyWhenTheyFitTheirNumbers) {
+    std::string error;
+    ResourceLibrary* texts = ResourceChain::Instance().Load(ZELVO_TEST_FIXTURES "/testkeytexts.so", &error);
+    ASSERT_NE(texts, nullptr) << error;
+    const Model::Keys shortKey = K(QString(), QStringLiteral("abc"));
+    const Model::Keys badAscii = K(QString(), QString(), QStringLiteral("\tabcd"));
+    Model hex;
+    hex.Open(shortKey, {40, 40, 40, 40}, true, -1);
+    Model ascii;
+    ascii.Open(badAscii, {40, 40, 40, 40}, false, -1);
+
+    // "%s: %d, %d" would read a text where a number is given: the library's own text stands in.
+    EXPECT_EQ(hex.Check(shortKey).text,
+              QStringLiteral("WEP Key 2 must be 10 characters long. Please enter 7 more characters."));
+    EXPECT_EQ(ascii.Check(badAscii).text, QString::fromUtf8("Nur ASCII in Schl\xc3\xbcssel 3."));
+    ResourceChain::Instance().Unload(texts);
+    EXPECT_EQ(ascii.Check(badAscii).text,
+              QStringLiteral("WEP Key 3 may contain only ASCII characters (A-Z, a-z, 0-9, spaces and punctuation)."));
 }
 
 TEST(PassphraseModel, LengthHexadecimalAndAsciiRules) {
