@@ -45,9 +45,18 @@ hive_keys = int(sys.argv[5])
 programs = {"Zelvo": os.path.join(bindir, "Zelvo"), "reference": os.path.join(bindir, "zelvo-reference")}
 ticks = os.sysconf("SC_CLK_TCK")
 
+INSTALLED = ("Windows Registry Editor Version 5.00\n\n"
+             "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Kovanta\\Zelvo\\Settings]\n\"DebugMode\"=dword:00000000\n")
+
 def start(which, name, args=(), extra=None):
     root = os.path.join(work, f"{which}-{name}")
     os.makedirs(os.path.join(root, "registry"), exist_ok=True)
+    # Zelvo runs as installed: without its settings key it cannot keep the tray choice and would
+    # idle without a tray icon to refresh.
+    machine = os.path.join(root, "registry", "HKEY_LOCAL_MACHINE.reg")
+    if which == "Zelvo" and not os.path.exists(machine):
+        with open(machine, "w") as f:
+            f.write(INSTALLED)
     env = dict(os.environ, ZELVO_ROOT=root, ZELVO_MESSAGEBOX_LOG=os.path.join(root, "boxes.txt"))
     env.update(extra or {})
     return subprocess.Popen([programs[which], *args], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -132,8 +141,7 @@ def large_hive(name, keys):
     folder = os.path.join(work, f"Zelvo-{name}", "registry")
     os.makedirs(folder, exist_ok=True)
     with open(os.path.join(folder, "HKEY_LOCAL_MACHINE.reg"), "w") as f:
-        f.write("Windows Registry Editor Version 5.00\n\n"
-                "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Kovanta\\Zelvo\\Settings]\n\"DebugMode\"=dword:00000000\n")
+        f.write(INSTALLED)
         for i in range(keys):
             f.write(f"\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vendor{i % 97}\\Component{i}]\n\"Setting\"=\"value {i}\"\n")
 

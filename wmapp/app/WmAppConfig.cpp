@@ -378,7 +378,8 @@ DWORD WmAppConfig::GetInstallOption(int index) const {
     return value;
 }
 
-DWORD WmAppConfig::GetActiveSuppType() { return WgSettings::MachineDword(WgSettings::Machine::ActiveSuppType); }
+// Read-only open: asking for write rights would cost the writability checks at every tray refresh.
+DWORD WmAppConfig::GetActiveSuppType() { return WgSettings::MachineDword(WgSettings::Machine::ActiveSuppType, true); }
 
 DWORD WmAppConfig::SetDisableOnLAN(DWORD value) {
     m_options[kDisableOnLanOption] = value;
