@@ -249,16 +249,24 @@ void WmApp::RefreshConnectionStatus() {
 }
 
 void WmApp::ForgetConnectionStatus(WmConnectionStatus* dialog) {
-    // Its own signal is still running: it goes once control is back in the event loop.
     if (m_connectionStatus == dialog) m_connectionStatus = nullptr;
-    dialog->deleteLater();
+    // Its own signal is still running: it is deleted once control is back in the event loop.
+    m_closedConnectionStatus.emplace_back(dialog);
+    QMetaObject::invokeMethod(
+        m_ui.get(), [this] { DeleteClosedConnectionStatus(); }, Qt::QueuedConnection);
+}
+
+void WmApp::DeleteClosedConnectionStatus() {
+    const auto closed = std::move(m_closedConnectionStatus);
+    m_closedConnectionStatus.clear();
+    for (const QPointer<WmConnectionStatus>& dialog : closed) delete dialog.data();
 }
 
 void WmApp::DestroyConnectionStatus() {
     delete m_connectionStatus.data();
     m_connectionStatus = nullptr;
-    // A window closed just before exit waits for its deferred deletion; it reads the sources.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // A window closed just before exit may still wait for its deletion; it reads the sources.
+    DeleteClosedConnectionStatus();
     m_connectionStatusSource.reset();
     m_connectionStatusBadges.reset();
 }

@@ -65,6 +65,7 @@ public:
 private:
     void OnInstanceRequest(const QString& request);
     void ForgetConnectionStatus(WmConnectionStatus* dialog);
+    void DeleteClosedConnectionStatus();
     void DestroyConnectionStatus();
 
     std::vector<std::string> m_parameters;
@@ -81,6 +82,7 @@ private:
     bool m_exitRequested = false;
     bool m_startFailed = false;
     QPointer<WmConnectionStatus> m_connectionStatus;
+    std::vector<QPointer<WmConnectionStatus>> m_closedConnectionStatus;  // ended, not yet deleted
     std::unique_ptr<WmStatusSource> m_connectionStatusSource;
     std::unique_ptr<WmConnectionStatusBadgeSource> m_connectionStatusBadges;
     // Receives work queued for the user-interface thread; going first at destruction, it takes
