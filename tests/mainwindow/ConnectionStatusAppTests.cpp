@@ -328,3 +328,78 @@ TEST_F(ConnectionStatusApp, TakesInputBesideTheOpenMainWindow) {
     m_sheet->RunModal();
     EXPECT_TRUE(closedByKey);
 }
+
+// The whole program in this process: start-up wires the adapter context to the window, the main
+// window's command opens it beside the open main window, and the adapter's removal and insertion
+// redraw its badge until the program ends.
+TEST(ConnectionStatusProgram, OpensInTheRunningProgramAndFollowsTheAdapter) {
+    char pattern[] = "/tmp/zelvo-connstatus-program-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string root = pattern;
+    std::filesystem::create_directories(root + "/app");
+    std::filesystem::create_directories(root + "/zelcore");
+    for (const char* name : {"libzelcoreU.so", "oemres.so"})
+        std::filesystem::create_symlink(std::string(ZELVO_TEST_BINDIR) + "/" + name, root + "/app/" + name);
+    setenv("ZELVO_ROOT", root.c_str(), 1);
+    setenv("ZELVO_APPDIR", (root + "/app").c_str(), 1);
+    auto writeWorld = [&](bool present, uint32_t modes, uint32_t caps) {
+        SimWorld world = SimDefaultWorld::Build();
+        world.stepMs = 5;
+        world.adapters[0].present = present;
+        world.adapters[0].infraModes = modes;
+        world.adapters[0].securityCaps = caps;
+        {
+            std::ofstream out(root + "/zelcore/world.json.new", std::ios::binary);
+            out << SimWorldParser::Write(world);
+        }
+        std::filesystem::rename(root + "/zelcore/world.json.new", root + "/zelcore/world.json");
+    };
+    const uint32_t abg = WC_WIRELESS_MODE_A | WC_WIRELESS_MODE_B | WC_WIRELESS_MODE_G;
+    writeWorld(true, abg, 0);
+    SimControl::Reset();
+
+    unsigned first = 0, removed = 1, inserted = 0;
+    bool closedByKey = false;
+    {
+        WmApp app({});
+        QTimer::singleShot(0, [&] {
+            WmAppPropSheet* sheet = app.MainWindow();
+            ASSERT_NE(sheet, nullptr);
+            EXPECT_TRUE(sheet->isVisible());
+            EXPECT_TRUE(sheet->OnCommand(ID_SHOW_CONNECTION_STATUS));
+            QPointer<WmConnectionStatus> dialog = app.ConnectionStatus();
+            if (dialog) {
+                SpinUntil([&] { return dialog && dialog->ShownBadge() != WmConnectionStatusBadge::NONE; });
+                first = dialog->ShownBadge();
+                writeWorld(false, abg, 0);
+                SimControl::ReloadWorld();
+                SpinUntil([&] { return dialog && dialog->ShownBadge() == WmConnectionStatusBadge::NONE; });
+                removed = dialog ? dialog->ShownBadge() : 1;
+                writeWorld(true, WC_WIRELESS_MODE_G, WC_SECCAP_EXTENDED_RANGE);
+                SimControl::ReloadWorld();
+                SpinUntil([&] { return dialog && dialog->ShownBadge() == 172u; });
+                inserted = dialog ? dialog->ShownBadge() : 0;
+                if (dialog) QTest::keyClick(dialog->windowHandle(), Qt::Key_Escape);
+                QCoreApplication::processEvents();
+                closedByKey = app.ConnectionStatus() == nullptr;
+                // Open again at exit: the program's end takes it along.
+                app.ShowConnectionStatus();
+            }
+            app.RequestExit();
+        });
+        EXPECT_TRUE(app.InitInstance());
+        QPointer<WmConnectionStatus> left = app.ConnectionStatus();
+        EXPECT_TRUE(left);
+        EXPECT_EQ(app.ExitInstance(), 0);
+        EXPECT_TRUE(left.isNull());
+    }
+    EXPECT_EQ(first, 169u);
+    EXPECT_EQ(removed, WmConnectionStatusBadge::NONE);
+    EXPECT_EQ(inserted, 172u);
+    EXPECT_TRUE(closedByKey);
+
+    SimControl::Reset();
+    unsetenv("ZELVO_APPDIR");
+    unsetenv("ZELVO_ROOT");
+    std::filesystem::remove_all(root);
+}

@@ -374,6 +374,7 @@ TEST_F(ConnectionStatusDialog, RowsPictureAndTimer) {
     EXPECT_EQ(dialog.windowTitle(), "Connection Status");
     EXPECT_EQ(dialog.parentWidget(), nullptr);
     EXPECT_FALSE(dialog.isModal());
+    EXPECT_FALSE(dialog.windowIcon().isNull());
     const struct {
         int label;
         const char* text;

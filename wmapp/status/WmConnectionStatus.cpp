@@ -28,6 +28,9 @@ QString NameOf(QString label) {
 WmConnectionStatus::WmConnectionStatus(WmStatusSource* source, WmConnectionStatusBadgeSource* badges, QWidget* parent)
     : QDialog(parent), WmDialogBase(this), m_source(source), m_badges(badges) {
     BuildLayout();
+    // A window of its own in the task list: it carries the program's picture.
+    const QIcon icon = ResourceChain::Instance().LoadIcon(IDI_SMALL_ICON);
+    if (!icon.isNull()) setWindowIcon(icon);
     m_timer.setTimerType(Qt::CoarseTimer);
     m_timer.setInterval(REFRESH_PERIOD_MS);
     connect(&m_timer, &QTimer::timeout, this, [this] { OnTimer(); });

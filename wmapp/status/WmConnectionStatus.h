@@ -22,6 +22,7 @@ public:
     static constexpr unsigned IDS_CAPTION = 2320;
     static constexpr int IDOK = 1;
     static constexpr int IDC_BADGE = 1193;
+    static constexpr unsigned IDI_SMALL_ICON = 8050;
     static constexpr int TIMER_ID = 105;
     static constexpr int REFRESH_PERIOD_MS = 4000;
     // How soon a refresh that found the library busy is tried again.
