@@ -261,31 +261,34 @@ QImage Arrow(double angle) {
     return image;
 }
 
-// A badge naming the bands and modes the adapter supports, as the Connection Status dialog shows.
+// A badge naming the bands and modes the adapter supports, as the Connection Status dialog shows:
+// blue for the plain modes, green for the double-rate ones, with a white "QX" tag for the long range.
 QImage BandBadge(const QString& bands, bool vela, bool qx) {
-    QImage image = Canvas(96, 28);
+    constexpr int kWidth = 108, kHeight = 28;
+    const QColor fill = vela ? QColor(0x26, 0xA2, 0x69) : kBlue;
+    QImage image = Canvas(kWidth, kHeight);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
     p.setPen(Qt::NoPen);
-    p.setBrush(vela ? QColor(0x26, 0xA2, 0x69) : kBlue);
-    p.drawRoundedRect(QRectF(0.5, 0.5, 95, 27), 6, 6);
+    p.setBrush(fill);
+    p.drawRoundedRect(QRectF(0.5, 0.5, kWidth - 1, kHeight - 1), 6, 6);
     QFont font("DejaVu Sans");
     font.setBold(true);
     font.setPixelSize(12);
     p.setFont(font);
     p.setPen(Qt::white);
-    QString text = (vela ? QStringLiteral("Vela ") : QString()) + bands;
-    QRectF area(4, 0, qx ? 62 : 88, 28);
-    p.drawText(area, Qt::AlignCenter, text);
+    const QString text = (vela ? QStringLiteral("Vela ") : QString()) + bands;
+    const QRectF tag(kWidth - 32, 6, 26, 16);
+    p.drawText(QRectF(4, 0, qx ? tag.left() - 6 : kWidth - 8, kHeight), Qt::AlignCenter, text);
     if (qx) {
         p.setBrush(Qt::white);
         p.setPen(Qt::NoPen);
-        p.drawRoundedRect(QRectF(66, 6, 26, 16), 4, 4);
+        p.drawRoundedRect(tag, 4, 4);
         font.setPixelSize(10);
         p.setFont(font);
-        p.setPen(vela ? QColor(0x26, 0xA2, 0x69) : kBlue);
-        p.drawText(QRectF(66, 6, 26, 16), Qt::AlignCenter, "QX");
+        p.setPen(fill);
+        p.drawText(tag, Qt::AlignCenter, "QX");
     }
     return image;
 }

@@ -1,6 +1,7 @@
 // zelvo-shots OUTDIR: renders the main window on each of its pages, the pages alone, the Preferences and Advanced
-// Statistics dialogs, the tray pictures and the tray menu on the simulated adapter (connected to its WPA2 network) to
-// PNG files in OUTDIR, one per window, named after the window's class. Runs without a display.
+// Statistics dialogs, the Connection Status window, the tray pictures and the tray menu on the simulated adapter
+// (connected to its WPA2 network) to PNG files in OUTDIR, one per window, named after the window's class. Runs without
+// a display.
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -24,6 +25,8 @@
 #include "platform/ResourceChain.h"
 #include "wmapp/profiles/WmConfigurationPage.h"
 #include "wmapp/status/WmAdvancedStatistics.h"
+#include "wmapp/status/WmConnectionStatus.h"
+#include "wmapp/status/WmConnectionStatusBadgeSourceClient.h"
 #include "wmapp/status/WmDisplaySettingsDlg.h"
 #include "wmapp/status/WmHistoryPage.h"
 #include "wmapp/status/WmLinkStatusPage.h"
@@ -37,6 +40,7 @@
 #include "zelgui/editor/WgPassphraseDlg.h"
 #include "zelgui/editor/WgWepKeysDlg.h"
 #include "zelgui/monitor/WgAdapterMonitor.h"
+#include "zelgui/monitor/WgClientRoot.h"
 #include "zelgui/services/WgSettings.h"
 
 namespace {
@@ -167,6 +171,15 @@ void RenderAdvancedStatistics(WmStatusSourceClient* source) {
     dlg.accept();
 }
 
+// The Connection Status window over the connected adapter, with its band badge.
+void RenderConnectionStatus(WmStatusSourceClient* source) {
+    source->RunMonitorCycle();
+    WmConnectionStatusBadgeSourceClient badges(WgClientRoot::Get(), source->Adapter());
+    WmConnectionStatus dlg(source, &badges);
+    Save(Grab(&dlg), QStringLiteral("WmConnectionStatus"));
+    dlg.accept();
+}
+
 // The Display Settings dialog on the monitor's state, as Options opens it.
 void RenderDisplaySettings(WmStatusSourceClient* source) {
     WmDisplaySettingsDlg dlg;
@@ -268,6 +281,7 @@ int main(int argc, char** argv) {
     RenderTrayMenu(world.Source(), preferences);
     RenderPreferences(preferences);
     RenderAdvancedStatistics(world.Source());
+    RenderConnectionStatus(world.Source());
     RenderDisplaySettings(world.Source());
     RenderMainWindow(world.Source(), world.EventLines());
     RenderKeyDialogs();

@@ -9,6 +9,9 @@
 #include "wmapp/app/WmAppConfig.h"
 #include "wmapp/app/WmResources.h"
 #include "wmapp/app/WmTrace.h"
+#include "wmapp/status/WmConnectionStatus.h"
+#include "wmapp/status/WmConnectionStatusBadgeSourceConfig.h"
+#include "wmapp/status/WmStatusSourceConfig.h"
 #include "wmapp/window/WmAppPropSheet.h"
 #include "zelcore/WcLogger.h"
 #include "zelcore/ZelcoreLoader.h"
@@ -88,9 +91,13 @@ DWORD RootOSVersion() { return g_osVersionRoot ? g_osVersionRoot->GetOSVersion()
 
 }  // namespace
 
-WmApp::WmApp(std::vector<std::string> parameters) : m_parameters(std::move(parameters)) { g_app = this; }
+WmApp::WmApp(std::vector<std::string> parameters)
+    : m_parameters(std::move(parameters)), m_ui(std::make_unique<QObject>()) {
+    g_app = this;
+}
 
 WmApp::~WmApp() {
+    DestroyConnectionStatus();
     if (g_app == this) g_app = nullptr;
 }
 
@@ -212,9 +219,57 @@ void WmApp::RequestExit() {
     if (m_mainWindow) m_mainWindow->reject();
 }
 
-void WmApp::ShowConnectionStatus() {}
+void WmApp::ShowConnectionStatus() {
+    if (!m_connectionStatus) {
+        if (!m_connectionStatusSource) m_connectionStatusSource = std::make_unique<WmStatusSourceConfig>();
+        if (!m_connectionStatusBadges)
+            m_connectionStatusBadges = std::make_unique<WmConnectionStatusBadgeSourceConfig>();
+        auto* dialog = new WmConnectionStatus(m_connectionStatusSource.get(), m_connectionStatusBadges.get());
+        QObject::connect(dialog, &QDialog::finished, dialog, [this, dialog] { ForgetConnectionStatus(dialog); });
+        m_connectionStatus = dialog;
+    }
+    WmConnectionStatus* dialog = m_connectionStatus.data();
+    if (dialog->isMinimized()) dialog->showNormal();
+    else dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
+}
 
-void WmApp::RefreshConnectionStatus() {}
+WmConnectionStatus* WmApp::ConnectionStatus() const { return m_connectionStatus.data(); }
+
+void WmApp::RefreshConnectionStatus() {
+    // Requested from the client library's threads too: the window is looked up only when the
+    // request runs on the user-interface thread, so one closed meanwhile is simply not there.
+    QMetaObject::invokeMethod(
+        m_ui.get(),
+        [this] {
+            if (m_connectionStatus) m_connectionStatus->RefreshPicture();
+        },
+        Qt::QueuedConnection);
+}
+
+void WmApp::ForgetConnectionStatus(WmConnectionStatus* dialog) {
+    if (m_connectionStatus == dialog) m_connectionStatus = nullptr;
+    // Its own signal is still running: it is deleted once control is back in the event loop.
+    m_closedConnectionStatus.emplace_back(dialog);
+    QMetaObject::invokeMethod(
+        m_ui.get(), [this] { DeleteClosedConnectionStatus(); }, Qt::QueuedConnection);
+}
+
+void WmApp::DeleteClosedConnectionStatus() {
+    const auto closed = std::move(m_closedConnectionStatus);
+    m_closedConnectionStatus.clear();
+    for (const QPointer<WmConnectionStatus>& dialog : closed) delete dialog.data();
+}
+
+void WmApp::DestroyConnectionStatus() {
+    delete m_connectionStatus.data();
+    m_connectionStatus = nullptr;
+    // A window closed just before exit may still wait for its deletion; it reads the sources.
+    DeleteClosedConnectionStatus();
+    m_connectionStatusSource.reset();
+    m_connectionStatusBadges.reset();
+}
 
 bool WmApp::LoadResourceLibraries() {
     ResourceChain& chain = ResourceChain::Instance();
@@ -240,6 +295,7 @@ bool WmApp::LoadResourceLibraries() {
 }
 
 int WmApp::ExitInstance() {
+    DestroyConnectionStatus();
     ResourceChain& chain = ResourceChain::Instance();
     if (m_oemLibrary) {
         if (chain.Current() == m_oemLibrary) chain.SetCurrent(nullptr);

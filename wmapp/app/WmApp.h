@@ -3,6 +3,7 @@
 // the single instance), the modal run of the main window, and the exit in reverse order.
 #include "wmapp/app/WmCommandLine.h"
 
+#include <QPointer>
 #include <QString>
 
 #include <memory>
@@ -15,6 +16,9 @@ class ResourceLibrary;
 class WmAppConfig;
 class WmAppPropSheet;
 class InstanceGuard;
+class WmConnectionStatus;
+class WmConnectionStatusBadgeSource;
+class WmStatusSource;
 
 class WmApp {
 public:
@@ -43,9 +47,14 @@ public:
     // Ends the modal run of the main window (as its close does); safe before the run starts.
     void RequestExit();
 
-    // Connection Status dialog: created with its part of the program; no-ops until then.
+    // The Connection Status window: made on first demand (at most one), shown and brought to the
+    // front. Its OK, Esc and close box end it; the next call makes a fresh one.
     void ShowConnectionStatus();
+    // Asks the Connection Status window, if there is one, to choose its badge again. Any thread:
+    // the request reaches the window on the user-interface thread, and only if it is still open.
     void RefreshConnectionStatus();
+    // The open Connection Status window, or null. User-interface thread.
+    WmConnectionStatus* ConnectionStatus() const;
 
     const WmCommandLine& CommandLine() const { return m_commandLine; }
     WmAppConfig* Config() const { return m_config.get(); }
@@ -55,6 +64,9 @@ public:
 
 private:
     void OnInstanceRequest(const QString& request);
+    void ForgetConnectionStatus(WmConnectionStatus* dialog);
+    void DeleteClosedConnectionStatus();
+    void DestroyConnectionStatus();
 
     std::vector<std::string> m_parameters;
     WmCommandLine m_commandLine;
@@ -69,4 +81,11 @@ private:
     WmAppPropSheet* m_mainWindow = nullptr;
     bool m_exitRequested = false;
     bool m_startFailed = false;
+    QPointer<WmConnectionStatus> m_connectionStatus;
+    std::vector<QPointer<WmConnectionStatus>> m_closedConnectionStatus;  // ended, not yet deleted
+    std::unique_ptr<WmStatusSource> m_connectionStatusSource;
+    std::unique_ptr<WmConnectionStatusBadgeSource> m_connectionStatusBadges;
+    // Receives work queued for the user-interface thread; going first at destruction, it takes
+    // any work still queued with it.
+    std::unique_ptr<QObject> m_ui;
 };

@@ -220,7 +220,8 @@ bool WmAppPropSheet::OnInitDialog() {
 }
 
 int WmAppPropSheet::RunModal() {
-    setModal(true);
+    // The run is modal, the window is not: it has no owner to hold off, and blocking every other
+    // window would leave the stand-alone Connection Status window without input beside it.
     if (!m_initialized) {
         if (m_selectPage >= 0 && m_selectPage < m_tabs->count()) m_tabs->setCurrentIndex(m_selectPage);
         SetWindowShowState(m_showAtStart);

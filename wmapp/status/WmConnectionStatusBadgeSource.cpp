@@ -1,0 +1,3 @@
+#include "wmapp/status/WmConnectionStatusBadgeSource.h"
+
+WmConnectionStatusBadgeSource::~WmConnectionStatusBadgeSource() = default;
