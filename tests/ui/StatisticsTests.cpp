@@ -149,6 +149,8 @@ TEST_F(AdvancedStatistics, NoCtsFramesInBothOrdersNeverWraps) {
 TEST_F(AdvancedStatistics, RelativeCountersBesideRunningTotals) {
     ASSERT_TRUE(Connect(HomeProfile()));
     SetCumulative(false);
+    // Traffic before the first poll too, so the running total is larger than one poll's change.
+    SimControl::AdvanceClock(600'000);
     m_source->RunMonitorCycle();
     SimControl::AdvanceClock(600'000);
     m_source->RunMonitorCycle();
@@ -185,6 +187,7 @@ TEST_F(AdvancedStatistics, FailedCounterReadZeroesOnlyTheCounterRows) {
 TEST_F(AdvancedStatistics, WithoutMonitorKeepsLastValues) {
     ASSERT_TRUE(Connect(HomeProfile()));
     auto source = std::make_unique<DetachableSource>(m_client);
+    SimControl::AdvanceClock(600'000);  // some traffic, so the kept values are not zeros
     source->RunMonitorCycle();
     WmAdvancedStatistics dialog(source.get());
     dialog.OnInitDialog();
