@@ -59,30 +59,31 @@ LONG SubPath(const OpenKey& parent, const char* subKey, std::string& path) {
 }
 
 // The hive of an open key as its file holds it now, and whether the key is still there.
-LONG CurrentHive(const OpenKey& open, std::shared_ptr<const RegistryHive>& hive) {
+LONG CurrentHive(const OpenKey& open, std::shared_ptr<const RegistrySnapshot>& hive) {
     const LONG status = RegistryStore::ReadShared(open.hive, hive);
     if (status != ERROR_SUCCESS) return status;
     return hive->KeyExists(open.path) ? ERROR_SUCCESS : ERROR_KEY_DELETED;
 }
 
-LONG CopyOut(const std::vector<BYTE>& bytes, BYTE* data, DWORD* dataSize) {
+LONG CopyOut(const RegistrySnapshot::Value& value, BYTE* data, DWORD* dataSize) {
     if (!dataSize) return data ? ERROR_INVALID_PARAMETER : ERROR_SUCCESS;
     const DWORD room = *dataSize;
-    *dataSize = static_cast<DWORD>(bytes.size());
+    *dataSize = static_cast<DWORD>(value.size);
     if (!data) return ERROR_SUCCESS;
-    if (room < bytes.size()) return ERROR_MORE_DATA;
-    if (!bytes.empty()) std::memcpy(data, bytes.data(), bytes.size());
+    if (room < value.size) return ERROR_MORE_DATA;
+    if (value.size) std::memcpy(data, value.data, value.size);
     return ERROR_SUCCESS;
 }
 
-LONG CopyName(const std::string& text, char* name, DWORD* nameSize) {
+LONG CopyName(std::string_view text, char* name, DWORD* nameSize) {
     if (!name || !nameSize) return ERROR_INVALID_PARAMETER;
     const DWORD room = *nameSize;
     if (room <= text.size()) {
         *nameSize = static_cast<DWORD>(text.size());
         return ERROR_MORE_DATA;
     }
-    std::memcpy(name, text.c_str(), text.size() + 1);
+    std::memcpy(name, text.data(), text.size());
+    name[text.size()] = '\0';
     *nameSize = static_cast<DWORD>(text.size());
     return ERROR_SUCCESS;
 }
@@ -97,7 +98,7 @@ LONG RegOpenKeyEx(HKEY key, const char* subKey, DWORD /*options*/, REGSAM access
     OpenKey open{parent.hive, std::string(), access};
     LONG status = SubPath(parent, subKey, open.path);
     if (status != ERROR_SUCCESS) return status;
-    std::shared_ptr<const RegistryHive> hive;
+    std::shared_ptr<const RegistrySnapshot> hive;
     status = RegistryStore::ReadShared(open.hive, hive);
     if (status != ERROR_SUCCESS) return status;
     if (!hive->KeyExists(open.path)) return ERROR_FILE_NOT_FOUND;
@@ -116,7 +117,7 @@ LONG RegCreateKeyEx(HKEY key, const char* subKey, DWORD /*reserved*/, const char
     LONG status = SubPath(parent, subKey, open.path);
     if (status != ERROR_SUCCESS) return status;
 
-    std::shared_ptr<const RegistryHive> hive;
+    std::shared_ptr<const RegistrySnapshot> hive;
     status = RegistryStore::ReadShared(open.hive, hive);
     if (status != ERROR_SUCCESS) return status;
     bool created = false;
@@ -146,14 +147,13 @@ LONG RegQueryValueEx(HKEY key, const char* name, DWORD* /*reserved*/, DWORD* typ
     if (!Lookup(key, open)) return ERROR_INVALID_HANDLE;
     if (!(open.access & KEY_QUERY_VALUE)) return ERROR_ACCESS_DENIED;
     if (data && !dataSize) return ERROR_INVALID_PARAMETER;
-    std::shared_ptr<const RegistryHive> hive;
+    std::shared_ptr<const RegistrySnapshot> hive;
     const LONG status = CurrentHive(open, hive);
     if (status != ERROR_SUCCESS) return status;
-    const RegistryKey* found = hive->FindKey(open.path);
-    const RegistryValue* value = found ? RegistryHive::FindValue(*found, name ? name : "") : nullptr;
-    if (!value) return ERROR_FILE_NOT_FOUND;
-    if (type) *type = value->type;
-    return CopyOut(value->data, data, dataSize);
+    RegistrySnapshot::Value value;
+    if (!hive->FindValue(open.path, name ? name : "", value)) return ERROR_FILE_NOT_FOUND;
+    if (type) *type = value.type;
+    return CopyOut(value, data, dataSize);
 }
 
 LONG RegSetValueEx(HKEY key, const char* name, DWORD /*reserved*/, DWORD type, const BYTE* data, DWORD dataSize) {
@@ -179,11 +179,11 @@ LONG RegDeleteValue(HKEY key, const char* name) {
     if (!(open.access & KEY_SET_VALUE)) return ERROR_ACCESS_DENIED;
     const std::string valueName = name ? name : "";
     // Nothing to delete is told without taking the write lock (and works on a read-only hive).
-    std::shared_ptr<const RegistryHive> snapshot;
+    std::shared_ptr<const RegistrySnapshot> snapshot;
     LONG status = CurrentHive(open, snapshot);
     if (status != ERROR_SUCCESS) return status;
-    const RegistryKey* known = snapshot->FindKey(open.path);
-    if (!known || !RegistryHive::FindValue(*known, valueName)) return ERROR_FILE_NOT_FOUND;
+    RegistrySnapshot::Value known;
+    if (!snapshot->FindValue(open.path, valueName, known)) return ERROR_FILE_NOT_FOUND;
     return RegistryStore::Update(open.hive, [&](RegistryHive& hive, bool& changed) {
         if (!hive.KeyExists(open.path)) return ERROR_KEY_DELETED;
         RegistryKey* found = hive.FindKey(open.path);
@@ -198,15 +198,14 @@ LONG RegEnumValue(HKEY key, DWORD index, char* name, DWORD* nameSize, DWORD* /*r
     if (!Lookup(key, open)) return ERROR_INVALID_HANDLE;
     if (!(open.access & KEY_QUERY_VALUE)) return ERROR_ACCESS_DENIED;
     if (!name || !nameSize || (data && !dataSize)) return ERROR_INVALID_PARAMETER;
-    std::shared_ptr<const RegistryHive> hive;
+    std::shared_ptr<const RegistrySnapshot> hive;
     const LONG status = CurrentHive(open, hive);
     if (status != ERROR_SUCCESS) return status;
-    const RegistryKey* found = hive->FindKey(open.path);
-    if (!found || index >= found->values.size()) return ERROR_NO_MORE_ITEMS;
-    const RegistryValue& value = found->values[index];
+    RegistrySnapshot::Value value;
+    if (!hive->ValueAt(open.path, index, value)) return ERROR_NO_MORE_ITEMS;
     if (type) *type = value.type;
     const LONG nameStatus = CopyName(value.name, name, nameSize);
-    const LONG dataStatus = CopyOut(value.data, data, dataSize);
+    const LONG dataStatus = CopyOut(value, data, dataSize);
     return nameStatus != ERROR_SUCCESS ? nameStatus : dataStatus;
 }
 
@@ -214,7 +213,7 @@ LONG RegEnumKeyEx(HKEY key, DWORD index, char* name, DWORD* nameSize) {
     OpenKey open;
     if (!Lookup(key, open)) return ERROR_INVALID_HANDLE;
     if (!(open.access & KEY_ENUMERATE_SUB_KEYS)) return ERROR_ACCESS_DENIED;
-    std::shared_ptr<const RegistryHive> hive;
+    std::shared_ptr<const RegistrySnapshot> hive;
     const LONG status = CurrentHive(open, hive);
     if (status != ERROR_SUCCESS) return status;
     const std::vector<std::string> names = hive->SubkeyNames(open.path);

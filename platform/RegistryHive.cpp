@@ -8,13 +8,6 @@
 
 namespace {
 
-// True when path is below parent (any depth); the root "" is above every non-empty path.
-bool IsBelow(std::string_view path, std::string_view parent) {
-    if (parent.empty()) return !path.empty();
-    return path.size() > parent.size() && path[parent.size()] == '\\' &&
-           RegistryText::EqualNoCase(path.substr(0, parent.size()), parent);
-}
-
 std::string Escape(std::string_view text) {
     std::string out;
     out.reserve(text.size() + 2);
@@ -62,15 +55,6 @@ RegistryHive::RegistryHive(std::string rootName) : m_root(std::move(rootName)) {
 
 namespace {
 
-uint64_t FoldedHash(std::string_view name, uint64_t seed) {
-    uint64_t hash = 1469598103934665603ull ^ seed;
-    for (char c : name) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-        hash = (hash ^ static_cast<uint8_t>(c)) * 1099511628211ull;
-    }
-    return hash;
-}
-
 // Finds values by key and name while a hive is loaded, so a file of many values is read in
 // linear time: one open-addressing table for the whole load, no allocation per value.
 class ValueTable {
@@ -82,7 +66,7 @@ public:
     }
     // The index stored for (key, name), or inserts next and returns it.
     size_t FindOrAdd(const std::vector<RegistryKey>& keys, size_t key, std::string_view name, size_t next) {
-        const uint64_t hash = FoldedHash(name, key);
+        const uint64_t hash = RegistryText::FoldedHash(name, key);
         for (size_t i = hash & (m_slots.size() - 1);; i = (i + 1) & (m_slots.size() - 1)) {
             Slot& slot = m_slots[i];
             if (!slot.used) {
@@ -281,19 +265,19 @@ bool RegistryHive::Export(std::string_view path, std::string& text) const {
     if (self) AppendKey(*self, text);
     else AppendKey(RegistryKey{std::string(path), {}, {}, {}}, text);
     for (const RegistryKey& key : m_keys)
-        if (IsBelow(key.path, path)) AppendKey(key, text);
+        if (RegistryText::IsBelow(key.path, path)) AppendKey(key, text);
     return true;
 }
 
 void RegistryHive::IndexKey(size_t index) {
     std::string_view path = m_keys[index].path;
-    m_exact.emplace(FoldedHash(path, 0), index);
+    m_exact.emplace(RegistryText::FoldedHash(path, 0), index);
     for (size_t slash = path.rfind('\\'); slash != std::string_view::npos; slash = path.rfind('\\')) {
         path = path.substr(0, slash);
-        const uint64_t hash = FoldedHash(path, 0);
+        const uint64_t hash = RegistryText::FoldedHash(path, 0);
         const auto [first, last] = m_below.equal_range(hash);
         for (auto it = first; it != last; ++it)
-            if (IsBelow(m_keys[it->second].path, path)) return;  // so are the paths above it
+            if (RegistryText::IsBelow(m_keys[it->second].path, path)) return;  // so are the paths above it
         m_below.emplace(hash, index);
     }
 }
@@ -307,9 +291,9 @@ void RegistryHive::Reindex() {
 
 bool RegistryHive::KeyExists(std::string_view path) const {
     if (path.empty() || FindKey(path)) return true;
-    const auto [first, last] = m_below.equal_range(FoldedHash(path, 0));
+    const auto [first, last] = m_below.equal_range(RegistryText::FoldedHash(path, 0));
     for (auto it = first; it != last; ++it)
-        if (IsBelow(m_keys[it->second].path, path)) return true;
+        if (RegistryText::IsBelow(m_keys[it->second].path, path)) return true;
     return false;
 }
 
@@ -318,7 +302,7 @@ RegistryKey* RegistryHive::FindKey(std::string_view path) {
 }
 
 const RegistryKey* RegistryHive::FindKey(std::string_view path) const {
-    const auto [first, last] = m_exact.equal_range(FoldedHash(path, 0));
+    const auto [first, last] = m_exact.equal_range(RegistryText::FoldedHash(path, 0));
     for (auto it = first; it != last; ++it)
         if (RegistryText::EqualNoCase(m_keys[it->second].path, path)) return &m_keys[it->second];
     return nullptr;
@@ -345,16 +329,7 @@ RegistryKey& RegistryHive::CreateKey(std::string_view path, bool& created, bool 
 
 std::vector<std::string> RegistryHive::SubkeyNames(std::string_view path) const {
     std::vector<std::string> names;
-    for (const RegistryKey& key : m_keys) {
-        if (!IsBelow(key.path, path)) continue;
-        const size_t start = path.empty() ? 0 : path.size() + 1;
-        const size_t end = key.path.find('\\', start);
-        const std::string name = key.path.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        bool seen = false;
-        for (const std::string& known : names)
-            if (RegistryText::EqualNoCase(known, name)) seen = true;
-        if (!seen) names.push_back(name);
-    }
+    for (const RegistryKey& key : m_keys) RegistryText::AddSubkeyName(key.path, path, names);
     return names;
 }
 
@@ -370,7 +345,7 @@ bool RegistryHive::DeleteTree(std::string_view path, bool keepKey) {
     };
     for (RegistryKey& key : m_keys) {
         const bool self = RegistryText::EqualNoCase(key.path, path);
-        if (IsBelow(key.path, path) || (self && !keepKey)) {
+        if (RegistryText::IsBelow(key.path, path) || (self && !keepKey)) {
             RegistryComments lines = std::move(key.comments);
             for (RegistryValue& value : key.values) Append(lines, value.comments);
             Append(lines, key.tail);

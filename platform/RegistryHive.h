@@ -44,6 +44,9 @@ public:
     // Marks the hive as not read cleanly for a reason found outside the text (file too large, ...).
     void AddProblem(const std::string& problem);
 
+    // The keys in file (or creation) order.
+    const std::vector<RegistryKey>& Keys() const { return m_keys; }
+
     std::string Serialise() const;
     // The key and all keys below it as a .reg text with header; false when the key does not exist.
     bool Export(std::string_view path, std::string& text) const;

@@ -4,6 +4,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -28,9 +29,11 @@ std::string g_lastTraced[2];  // so an unchanged problem is traced once, not at 
 struct ParsedHive {
     std::string file;
     RegistryStore::FileStamp stamp;
-    std::shared_ptr<const RegistryHive> hive;
+    std::shared_ptr<const RegistrySnapshot> hive;
 };
 std::mutex g_cacheLock;
+// Hive files from this size on are large enough that their parse leaves many free pages behind.
+constexpr int64_t kTrimAfterBytes = 1 << 20;
 ParsedHive g_cache[2];
 
 int Index(RegistryStore::Hive hive) { return hive == RegistryStore::Hive::LocalMachine ? 0 : 1; }
@@ -292,7 +295,7 @@ LONG RegistryStore::Read(Hive hive, RegistryHive& out, FileStamp* stamp) {
     return ERROR_SUCCESS;
 }
 
-LONG RegistryStore::ReadShared(Hive hive, std::shared_ptr<const RegistryHive>& out, FileStamp* stamp) {
+LONG RegistryStore::ReadShared(Hive hive, std::shared_ptr<const RegistrySnapshot>& out, FileStamp* stamp) {
     const std::string file = ZelvoPaths::HiveFile(hive);
     const FileStamp now = Stamp(hive);
     {
@@ -304,10 +307,17 @@ LONG RegistryStore::ReadShared(Hive hive, std::shared_ptr<const RegistryHive>& o
             return ERROR_SUCCESS;
         }
     }
-    auto fresh = std::make_shared<RegistryHive>(RootName(hive));
+    std::shared_ptr<const RegistrySnapshot> fresh;
     FileStamp read;
-    const LONG status = Read(hive, *fresh, &read);
-    if (status != ERROR_SUCCESS) return status;
+    {
+        RegistryHive parsed(RootName(hive));
+        const LONG status = Read(hive, parsed, &read);
+        if (status != ERROR_SUCCESS) return status;
+        fresh = std::make_shared<const RegistrySnapshot>(parsed);
+    }
+    // The parse's many small blocks are free again; give their pages back, so a large hive costs the
+    // program only its compact form.
+    if (read.size >= kTrimAfterBytes) malloc_trim(0);
     if (read.exists) {
         std::lock_guard<std::mutex> guard(g_cacheLock);
         g_cache[Index(hive)] = ParsedHive{file, read, fresh};
@@ -337,10 +347,10 @@ LONG RegistryStore::Update(Hive hive, const Mutation& apply) {
     if (lock.Error()) return StatusFromErrno(lock.Error());
     RemoveStaleCopies(file);
 
-    std::shared_ptr<const RegistryHive> read;
-    const LONG readStatus = ReadShared(hive, read);
+    // Read again under the lock: a writer that went before may have changed the file.
+    RegistryHive current(RootName(hive));
+    const LONG readStatus = Read(hive, current);
     if (readStatus != ERROR_SUCCESS) return readStatus;
-    RegistryHive current = *read;
     if (!current.Clean()) {
         Trace("Registry: write to " + BaseName(file) + " refused: the hive has problems (" + current.Problem() + ")");
         return ERROR_REGISTRY_CORRUPT;

@@ -8,6 +8,7 @@
 // leaves a torn hive. A hive that did not read cleanly is never written, so nothing that could
 // not be read is dropped.
 #include "platform/RegistryHive.h"
+#include "platform/RegistrySnapshot.h"
 #include "platform/RegistryTypes.h"
 #include "platform/ZelvoPaths.h"
 
@@ -40,8 +41,8 @@ public:
     // A missing file or folder is an empty hive. ERROR_ACCESS_DENIED when the file cannot be read.
     // stamp, when given, describes the file exactly as it was read.
     static LONG Read(Hive hive, RegistryHive& out, FileStamp* stamp = nullptr);
-    // As Read, but shares the parsed hive while the file is unchanged.
-    static LONG ReadShared(Hive hive, std::shared_ptr<const RegistryHive>& out, FileStamp* stamp = nullptr);
+    // As Read, but shares the parsed hive, in its compact read-only form, while the file is unchanged.
+    static LONG ReadShared(Hive hive, std::shared_ptr<const RegistrySnapshot>& out, FileStamp* stamp = nullptr);
     static FileStamp Stamp(Hive hive);
     static LONG Update(Hive hive, const Mutation& apply);
 

@@ -1,6 +1,32 @@
 #include "platform/RegistryText.h"
 
 namespace RegistryText {
+
+uint64_t FoldedHash(std::string_view name, uint64_t seed) {
+    uint64_t hash = 1469598103934665603ull ^ seed;
+    for (char c : name) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        hash = (hash ^ static_cast<uint8_t>(c)) * 1099511628211ull;
+    }
+    return hash;
+}
+
+bool IsBelow(std::string_view path, std::string_view parent) {
+    if (parent.empty()) return !path.empty();
+    return path.size() > parent.size() && path[parent.size()] == '\\' &&
+           EqualNoCase(path.substr(0, parent.size()), parent);
+}
+
+void AddSubkeyName(std::string_view keyPath, std::string_view parent, std::vector<std::string>& names) {
+    if (!IsBelow(keyPath, parent)) return;
+    const size_t start = parent.empty() ? 0 : parent.size() + 1;
+    const size_t end = keyPath.find('\\', start);
+    const std::string_view name =
+        keyPath.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+    for (const std::string& known : names)
+        if (EqualNoCase(known, name)) return;
+    names.emplace_back(name);
+}
 namespace {
 
 char Fold(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }

@@ -3,6 +3,7 @@
 // text data is stored as UTF-16LE, as the hive format and the value sizes expect.
 #include "platform/RegistryTypes.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,16 @@ namespace RegistryText {
 
 // ASCII case folding only: the names this system uses are ASCII, and any other byte compares as is.
 bool EqualNoCase(std::string_view a, std::string_view b);
+
+// A hash of a name or path that ignores ASCII letter case, for lookup tables; seed tells tables apart.
+uint64_t FoldedHash(std::string_view name, uint64_t seed = 0);
+
+// True when path is below parent (any depth); the root "" is above every non-empty path.
+bool IsBelow(std::string_view path, std::string_view parent);
+
+// When keyPath is below parent, adds the name of the key directly below parent on that path to names
+// unless a name equal to it without regard to case is there already (names keep first appearance).
+void AddSubkeyName(std::string_view keyPath, std::string_view parent, std::vector<std::string>& names);
 
 // True when text is well-formed UTF-8 (no overlongs, no surrogates, nothing above U+10FFFF).
 bool IsValidUtf8(std::string_view text);

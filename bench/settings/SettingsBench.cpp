@@ -1,7 +1,7 @@
 // One settings read (open the key, read a number, close), as every settings reader does it. On a
 // hive of 200 values the target is under 100 microseconds. On a hive of 200,000 keys (about 11 MB)
 // an unchanged hive must not be parsed again (target: under 20 microseconds); a read just after
-// another program changed the hive parses it once.
+// another program changed the hive parses it once. A write there reads the file again under its lock.
 #include "platform/ZelvoPaths.h"
 #include "zelgui/services/WgRegKey.h"
 #include "zelgui/services/WgSettings.h"
@@ -86,6 +86,19 @@ void BM_SettingsReadLargeHiveJustChanged(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SettingsReadLargeHiveJustChanged)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// A user's change on that hive: one write (read again under the lock, changed, written whole), then
+// the next read, which parses the new file once.
+void BM_SettingsWriteLargeHive(benchmark::State& state) {
+    SettingsHive hive(200000);
+    Read(state);
+    DWORD value = 0;
+    for (auto _ : state) {
+        if (!WgSettings::SetUserDword("Benchmark", ++value)) state.SkipWithError("write failed");
+        Read(state);
+    }
+}
+BENCHMARK(BM_SettingsWriteLargeHive)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 

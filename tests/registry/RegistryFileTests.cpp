@@ -159,7 +159,7 @@ TEST_F(RegistryFiles, AParsedHiveIsReusedOnlyWhileItsFileIsUnchanged) {
     const std::string before = kHeader + "[HKEY_CURRENT_USER\\K]\n\"v\"=dword:00000001\n";
     const std::string after = kHeader + "[HKEY_CURRENT_USER\\K]\n\"v\"=dword:00000002\n";
     WriteHive(Hive::CurrentUser, before);
-    std::shared_ptr<const RegistryHive> first, second;
+    std::shared_ptr<const RegistrySnapshot> first, second;
     ASSERT_EQ(RegistryStore::ReadShared(Hive::CurrentUser, first), ERROR_SUCCESS);
     ASSERT_EQ(RegistryStore::ReadShared(Hive::CurrentUser, second), ERROR_SUCCESS);
     EXPECT_EQ(first, second);

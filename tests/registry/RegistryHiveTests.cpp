@@ -1,5 +1,6 @@
 // The hive text format: what is read, what is written back, and how damaged files are handled.
 #include "platform/RegistryHive.h"
+#include "platform/RegistrySnapshot.h"
 #include "platform/RegistryText.h"
 
 #include <gtest/gtest.h>
@@ -318,3 +319,75 @@ TEST(RegistryHiveHostile, CorpusFilesNeverLoadCleanAndKeepWhatPrecedesTheDamage)
 }
 
 }  // namespace
+
+// The compact form the program keeps of a read hive answers every read as the hive itself does.
+TEST(RegistrySnapshotReads, AnswerAsTheLoadedHive) {
+    RegistryHive hive("HKEY_LOCAL_MACHINE");
+    ASSERT_TRUE(hive.Load(kHeader +
+                          "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vendor\\Product\\Settings]\n\"Mode\"=dword:00000002\n"
+                          "\"Name\"=\"first\"\n@=\"default\"\n\n"
+                          "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vendor\\Other]\n\n"
+                          "[HKEY_LOCAL_MACHINE\\SOFTWARE\\vendor\\Product\\More]\n\"Bin\"=hex:01,02,03\n\n"
+                          "[HKEY_LOCAL_MACHINE\\Top]\n\"Empty\"=\"\"\n\n"));
+    const RegistrySnapshot snapshot(hive);
+    EXPECT_TRUE(snapshot.Clean());
+    EXPECT_EQ(snapshot.KeyCount(), hive.Keys().size());
+
+    const struct {
+        const char* path;
+        bool exists;
+    } keys[] = {
+        {"", true},
+        {"SOFTWARE", true},  // only through keys below it
+        {"software\\VENDOR", true},
+        {"SOFTWARE\\Vendor\\Product", true},
+        {"SOFTWARE\\Vendor\\Product\\Settings", true},
+        {"SOFTWARE\\VENDOR\\PRODUCT\\SETTINGS", true},
+        {"SOFTWARE\\Vendor\\Other", true},
+        {"Top", true},
+        {"SOFTWARE\\Vend", false},  // a prefix that is not a whole name
+        {"SOFTWARE\\Vendor\\Product\\Settings\\Below", false},
+        {"SOFTWARE\\Vendor\\Product\\Settings ", false},
+        {"Missing", false},
+        {"Top\\", false},
+    };
+    for (const auto& k : keys) {
+        EXPECT_EQ(snapshot.KeyExists(k.path), k.exists) << k.path;
+        EXPECT_EQ(hive.KeyExists(k.path), k.exists) << k.path;
+    }
+
+    RegistrySnapshot::Value value;
+    ASSERT_TRUE(snapshot.FindValue("software\\vendor\\product\\settings", "MODE", value));
+    EXPECT_EQ(value.name, "Mode");
+    EXPECT_EQ(value.type, static_cast<DWORD>(REG_DWORD));
+    ASSERT_EQ(value.size, 4u);
+    EXPECT_EQ(value.data[0], 2);
+    ASSERT_TRUE(snapshot.FindValue("SOFTWARE\\Vendor\\Product\\Settings", "", value));  // the default value
+    EXPECT_EQ(std::vector<BYTE>(value.data, value.data + value.size), Utf16("default"));
+    ASSERT_TRUE(snapshot.FindValue("Top", "Empty", value));
+    EXPECT_EQ(std::vector<BYTE>(value.data, value.data + value.size), Utf16(""));
+    EXPECT_FALSE(snapshot.FindValue("SOFTWARE\\Vendor\\Product\\Settings", "Missing", value));
+    EXPECT_FALSE(snapshot.FindValue("SOFTWARE", "Mode", value));  // a key only implied has no values
+
+    const char* order[] = {"Mode", "Name", ""};
+    for (size_t i = 0; i < 3; ++i) {
+        ASSERT_TRUE(snapshot.ValueAt("SOFTWARE\\Vendor\\Product\\Settings", i, value)) << i;
+        EXPECT_EQ(value.name, order[i]);
+    }
+    EXPECT_FALSE(snapshot.ValueAt("SOFTWARE\\Vendor\\Product\\Settings", 3, value));
+    ASSERT_TRUE(snapshot.ValueAt("SOFTWARE\\vendor\\Product\\More", 0, value));
+    EXPECT_EQ(std::vector<BYTE>(value.data, value.data + value.size), (std::vector<BYTE>{1, 2, 3}));
+
+    for (const char* path : {"", "SOFTWARE", "SOFTWARE\\Vendor", "software\\vendor\\product", "Top", "Missing"})
+        EXPECT_EQ(snapshot.SubkeyNames(path), hive.SubkeyNames(path)) << path;
+    EXPECT_EQ(snapshot.SubkeyNames("SOFTWARE\\Vendor"), (std::vector<std::string>{"Product", "Other"}));
+}
+
+// A damaged hive stays marked as such in its compact form, so writes are still refused.
+TEST(RegistrySnapshotReads, KeepsTheProblemOfTheLoad) {
+    RegistryHive hive("HKEY_CURRENT_USER");
+    EXPECT_FALSE(hive.Load(kHeader + "[HKEY_CURRENT_USER\\K]\n\"v\"=dword:zz\n"));
+    const RegistrySnapshot snapshot(hive);
+    EXPECT_FALSE(snapshot.Clean());
+    EXPECT_EQ(snapshot.Problem(), hive.Problem());
+}
