@@ -47,7 +47,7 @@ TEST(AdapterInformationDate, ShortDateTwoSpacesAndTimeInTheLocaleAndLocalTime) {
         {"UTC", "en_US", kDriverDate, "3/14/25  9:30:00 AM"},
         {"CET-1CEST,M3.5.0,M10.5.0/3", "de_DE", kDriverDate, "14.03.25  10:30:00"},
         {"CET-1CEST,M3.5.0,M10.5.0/3", "de_DE", 1751362200, "01.07.25  11:30:00"},  // summer time
-        {"JST-9", "ja_JP", kDriverDate, "2025/03/14  18時30分00秒"},               // the day turns
+        {"JST-9", "ja_JP", kDriverDate, "2025/03/14  18時30分00秒"},                // the day turns
         {"EST5EDT,M3.2.0,M11.1.0", "en_US", 0, "12/31/69  7:00:00 PM"},
         {"UTC", "en_GB", 4102444799, "31/12/2099  23:59:59"},
         {"UTC", "en_US", 4'000'000'000'000'000'000, ""},  // beyond any calendar
@@ -179,7 +179,8 @@ TEST_F(AdapterInformationTest, SerialNumberRowOnlyWithOemFeaturesAndASerialNumbe
         ASSERT_TRUE(SimControl::ReloadWorld());
         if (c.failing) SimControl::FailNext(c.failing, WC_STATUS_FAILURE, SimControl::kForever);
         auto dialog = Open();
-        const std::string what = std::to_string(c.oemFeatures) + " \"" + c.serial + "\" " + (c.failing ? c.failing : "");
+        const std::string what =
+            std::to_string(c.oemFeatures) + " \"" + c.serial + "\" " + (c.failing ? c.failing : "");
         EXPECT_EQ(dialog->IsControlVisible(Info::IDC_SERIAL_LABEL), c.shown) << what;
         EXPECT_EQ(dialog->IsControlVisible(Info::IDC_SERIAL_NUMBER), c.shown) << what;
         // The other rows stay.

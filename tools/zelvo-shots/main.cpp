@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "ShotWorld.h"
+#include "StatusDialogShots.h"
 #include "platform/FakeTrayIcon.h"
 #include "platform/ResourceChain.h"
 #include "wmapp/profiles/WmConfigurationPage.h"
@@ -241,6 +242,7 @@ int main(int argc, char** argv) {
     RenderTrayMenu(world.Source(), preferences);
     RenderPreferences(preferences);
     RenderAdvancedStatistics(world.Source());
+    StatusDialogShots::Render(world.Source(), Save);
     RenderDisplaySettings(world.Source());
     RenderMainWindow(world.Source(), world.EventLines());
     return g_failures == 0 ? 0 : 1;

@@ -107,6 +107,9 @@ void WmAbout::BuildLayout() {
     AddControl(IDC_BOTTOM_LINE, bottom);
     outer->addWidget(bottom);
 
+    // Wide enough for the usual line of text at the bottom to stay on one line.
+    setMinimumWidth(fontMetrics().averageCharWidth() * 56);
+
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     buttons->setCenterButtons(true);
     AddControl(IDOK, buttons->button(QDialogButtonBox::Ok));
