@@ -34,6 +34,7 @@
 #include "wmapp/app/WmAppConfig.h"
 #include "wmapp/app/WmResources.h"
 #include "wmapp/app/WmTrace.h"
+#include "wmapp/status/WmAbout.h"
 #include "wmapp/status/WmAdvancedStatistics.h"
 #include "wmapp/status/WmDisplaySettingsDlg.h"
 #include "wmapp/status/WmHistoryPage.h"
@@ -866,10 +867,18 @@ TEST_F(MainWindowTest, HelpOpensTheManualOrSaysItIsMissing) {
     EXPECT_EQ(opened[0].toStdString(), m_root + "/app/manual/index.htm");
     EXPECT_EQ(boxes.size(), 1u);
 
+    // About is a dialog of its own, not a message box.
+    bool about = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<WmAbout*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        about = true;
+        EXPECT_EQ(dialog->ControlText(WmAbout::IDC_TITLE), ResourceChain::Instance().LoadString(8100));
+        dialog->ControlAs<QPushButton>(WmAbout::IDOK)->click();
+    });
     sheet->OnCommand(32784);
-    ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_TRUE(boxes[1].text.contains(ResourceChain::Instance().LoadString(8100)));
-    EXPECT_TRUE(boxes[1].text.contains("Version "));
+    EXPECT_TRUE(about);
+    EXPECT_EQ(boxes.size(), 1u);
 }
 
 TEST_F(MainWindowTest, TrayProfileItemActivatesThatProfile) {

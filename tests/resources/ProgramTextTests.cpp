@@ -20,11 +20,12 @@ TEST_F(ResourceTest, PreferencesAndHistoryTextsComeFromTheTables) {
         const char* cancel;
         const char* clear;
         const char* save;
+        const char* about;
     } cases[] = {
         {nullptr, "System Tray Utility Preferences", "Run the program automatically when I log in", "Menu Options",
-         "Cancel", "Clear", "Save"},
+         "Cancel", "Clear", "Save", "About"},
         {"loc7", "Einstellungen des Infobereichs", "Programm automatisch bei meiner Anmeldung starten", "Menüoptionen",
-         "Abbrechen", "Leeren", "Speichern"},
+         "Abbrechen", "Leeren", "Speichern", "Info"},
     };
     for (const auto& c : cases) {
         std::vector<ResourceLibrary*> locale;
@@ -50,7 +51,10 @@ TEST_F(ResourceTest, PreferencesAndHistoryTextsComeFromTheTables) {
         EXPECT_EQ(page.ControlAs<QPlainTextEdit>(WmHistoryPage::IDC_HISTORY)->accessibleName(), page.Caption());
         EXPECT_FALSE(page.Caption().isEmpty());
 
-        EXPECT_EQ(WmAbout::Text(), "Zelvo\nVersion 1.0.0");
+        WmAbout about(nullptr);
+        about.OnInitDialog();
+        EXPECT_EQ(about.Caption(), QString::fromUtf8(c.about));
+        EXPECT_EQ(about.ControlText(WmAbout::IDC_TITLE), "Zelvo");
         for (ResourceLibrary* library : locale) ResourceChain::Instance().Unload(library);
     }
 }

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "ShotWorld.h"
+#include "StatusDialogShots.h"
 #include "platform/FakeTrayIcon.h"
 #include "platform/ResourceChain.h"
 #include "wmapp/profiles/WmConfigurationPage.h"
@@ -282,6 +283,7 @@ int main(int argc, char** argv) {
     RenderPreferences(preferences);
     RenderAdvancedStatistics(world.Source());
     RenderConnectionStatus(world.Source());
+    StatusDialogShots::Render(world.Source(), Save);
     RenderDisplaySettings(world.Source());
     RenderMainWindow(world.Source(), world.EventLines());
     RenderKeyDialogs();

@@ -29,10 +29,4 @@ void WmStandIns::ShowConnectionStatus() {
     if (WmApp* app = WmApp::Instance()) app->ShowConnectionStatus();
 }
 
-void WmStandIns::ShowAdvancedStatus(QWidget*) { TracePrint("WmStandIns::ShowAdvancedStatus() nothing to do\n"); }
-
-void WmStandIns::ShowAdapterInformation(QWidget*) {
-    TracePrint("WmStandIns::ShowAdapterInformation() nothing to do\n");
-}
-
 void WmStandIns::ShowScanListSettings(QWidget*) { TracePrint("WmStandIns::ShowScanListSettings() nothing to do\n"); }

@@ -36,7 +36,5 @@ public:
 
     // Dialogs still to come.
     static void ShowConnectionStatus();
-    static void ShowAdvancedStatus(QWidget* parent);
-    static void ShowAdapterInformation(QWidget* parent);
     static void ShowScanListSettings(QWidget* parent);
 };

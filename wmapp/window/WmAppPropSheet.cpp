@@ -10,6 +10,10 @@
 #include "wmapp/app/WmTrace.h"
 #include "wmapp/profiles/WmConfigurationPage.h"
 #include "wmapp/status/WmAbout.h"
+#include "wmapp/status/WmAdapterInformation.h"
+#include "wmapp/status/WmAdapterInformationSourceConfig.h"
+#include "wmapp/status/WmAdvancedStatus.h"
+#include "wmapp/status/WmAdvancedStatusSourceConfig.h"
 #include "wmapp/status/WmDisplaySettingsDlg.h"
 #include "wmapp/status/WmHistoryPage.h"
 #include "wmapp/status/WmLinkStatusPage.h"
@@ -98,8 +102,14 @@ WmAppPropSheet::WmAppPropSheet(const QString& caption, Parts parts, QWidget* par
     m_statisticsPage = new WmStatisticsPage(m_sourceUsed);
     m_configurationPage = new WmConfigurationPage();
     m_historyPage = new WmHistoryPage();
-    m_linkStatusPage->SetAdvancedHandler([this] { WmStandIns::ShowAdvancedStatus(this); });
-    m_statisticsPage->SetAdapterInformationHandler([this] { WmStandIns::ShowAdapterInformation(this); });
+    m_linkStatusPage->SetAdvancedHandler([this] {
+        WmAdvancedStatusSourceConfig source;
+        WmAdvancedStatus::Run(source, this);
+    });
+    m_statisticsPage->SetAdapterInformationHandler([this] {
+        WmAdapterInformationSourceConfig source;
+        WmAdapterInformation::Run(source, this);
+    });
 
     m_trayPreferences = std::make_unique<WmTrayPreferences>(m_sourceUsed);
     m_trayPreferencesDlg = new WmTrayPreferencesDlg(m_trayPreferences.get(), this);
@@ -506,7 +516,11 @@ bool WmAppPropSheet::OnCommand(unsigned id) {
     case ID_OPTIONS_CLIENT_SOFTWARE:
     case ID_TRAY_CLIENT_THIS:
     case ID_TRAY_CLIENT_WINDOWS: WmStandIns::SelectClientSoftware(id); return true;
-    case ID_HELP_ABOUT: WmAbout::Show(this); return true;
+    case ID_HELP_ABOUT: {
+        WmAdapterInformationSourceConfig source;
+        WmAbout::Run(source, this);
+        return true;
+    }
     case ID_SHOW_CONNECTION_STATUS: WmStandIns::ShowConnectionStatus(); return true;
     case ID_TRAY_PREFERENCES: ShowPreferences(); return true;
     case ID_TRAY_AUTO_PROFILE: ToggleAutoProfileSelection(); return true;

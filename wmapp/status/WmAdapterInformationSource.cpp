@@ -1,0 +1,3 @@
+#include "wmapp/status/WmAdapterInformationSource.h"
+
+WmAdapterInformationSource::~WmAdapterInformationSource() = default;

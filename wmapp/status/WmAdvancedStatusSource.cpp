@@ -1,0 +1,3 @@
+#include "wmapp/status/WmAdvancedStatusSource.h"
+
+WmAdvancedStatusSource::~WmAdvancedStatusSource() = default;
