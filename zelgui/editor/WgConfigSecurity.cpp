@@ -50,8 +50,8 @@ const WgLabel kLabels[] = {{WgDialogBase::CAPTION_ID, Page::IDS_TAB_CAPTION},
 const int kTypeRadios[] = {Page::IDC_WPA, Page::IDC_WPA_PASSPHRASE, Page::IDC_8021X, Page::IDC_STATIC_WEP,
                            Page::IDC_NONE};
 
-// A locked profile may still have its method's passwords changed.
-const int kKeepWhenLocked[] = {Page::IDC_CONFIGURE, 0};
+// A locked profile may still have its method's passwords changed; the group only holds the button.
+const int kKeepWhenLocked[] = {Page::IDC_OPTIONS_GROUP, Page::IDC_CONFIGURE, 0};
 
 const unsigned kWarning = WgMessageBoxStyle::MB_OK | WgMessageBoxStyle::MB_ICONWARNING;
 
