@@ -83,6 +83,8 @@ WgConfigSecurity::WgConfigSecurity(QWidget* parent, const WgConfigSecurityEnviro
       m_environment(environment ? environment : m_ownEnvironment.get()),
       m_factory(factory ? factory : m_ownFactory.get()),
       m_configurator(m_factory, m_environment) {
+    // A page sits inside the sheet's tabs rather than in a window of its own.
+    setWindowFlags(Qt::Widget);
     auto* layout = new QVBoxLayout(this);
 
     auto* options = new QGroupBox(this);
