@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QFrame>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -38,6 +39,7 @@
 #include "wmapp/tray/WmTrayPreferences.h"
 #include "wmapp/tray/WmTrayPreferencesDlg.h"
 #include "wmapp/window/WmAppPropSheet.h"
+#include "zelgui/editor/WgConfigSecurity.h"
 #include "zelgui/editor/WgPassphraseDlg.h"
 #include "zelgui/editor/WgWepKeysDlg.h"
 #include "zelgui/monitor/WgAdapterMonitor.h"
@@ -237,6 +239,39 @@ void RenderKeyDialogs() {
     passphrase.reject();
 }
 
+// The Security page on its own in a plain frame (the sheet holds it in a tab): a WPA2 passphrase
+// profile, an 802.1x profile and a locked profile.
+void RenderSecurityPage() {
+    WgVirtualAdapter adapter;
+    adapter.capabilities.securityCaps = WC_SECCAP_WPA | WC_SECCAP_WPA2 | WC_SECCAP_WPA_PSK | WC_SECCAP_WPA2_PSK;
+    struct Shot {
+        const char* name;
+        int32_t type;
+        uint8_t wpaMode, locked;
+    };
+    for (const Shot& shot : {Shot{"WgConfigSecurity", WC_SECURITY_PSK, 1, 0},
+                             Shot{"WgConfigSecurity-8021x", WC_SECURITY_PEAP_MSCHAPV2, 0, 0},
+                             Shot{"WgConfigSecurity-Locked", WC_SECURITY_EAP_TLS, 1, 1}}) {
+        WcProfileData profile;
+        profile.ssid[0] = "home";
+        profile.securityType = shot.type;
+        profile.wpaMode = shot.wpaMode;
+        profile.locked = shot.locked;
+        profile.passphrase = "correct horse battery staple";
+        profile.groupPolicyDelay = 60;
+        profile.limitDcTime = 1;
+        profile.dcTimeLimit = 30;
+        profile.ownerScope = WC_OWNER_SCOPE_PRIVATE;
+        QFrame frame;
+        auto* layout = new QVBoxLayout(&frame);
+        auto* page = new WgConfigSecurity(&frame);
+        layout->addWidget(page);
+        page->SetRecords(&adapter, &profile, WG_INVOKER_PROGRAM);
+        page->OnSetActive();
+        Save(Grab(&frame), QString::fromUtf8(shot.name));
+    }
+}
+
 void UseNativeLook(QApplication& app) {
     QStyle* style = QStyleFactory::create(QStringLiteral("Fusion"));
     if (!style) return;
@@ -287,5 +322,6 @@ int main(int argc, char** argv) {
     RenderDisplaySettings(world.Source());
     RenderMainWindow(world.Source(), world.EventLines());
     RenderKeyDialogs();
+    RenderSecurityPage();
     return g_failures == 0 ? 0 : 1;
 }
