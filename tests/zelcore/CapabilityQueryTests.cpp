@@ -67,7 +67,7 @@ TEST_F(ZelcoreTest, EditorCapabilityTestsAreCountedAndCanAnswerOtherwise) {
         SimControl::ResetCounts();
         EXPECT_EQ(call(), 1u);
         // A test answers the injected status as its value (0 false); a conversion fails with it.
-        SimControl::FailNext(op, answersStatus ? WC_STATUS_BUSY : 0, 1);
+        SimControl::FailNext(op, answersStatus ? WcStatus(WC_STATUS_BUSY) : WcStatus(0), 1);
         EXPECT_EQ(call(), 0u);
         EXPECT_EQ(call(), 1u);
         EXPECT_EQ(SimControl::CallCount(op), 3u);
