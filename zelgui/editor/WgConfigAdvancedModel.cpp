@@ -475,6 +475,8 @@ void WgConfigAdvancedModel::SwitchToAdHoc() {
     ShowControl(IDC_MODE_PS, false);
     ShowControl(IDC_PS_BANDS, false);
     Check(IDC_MODE_PS, false);
+    // The profile's own ad hoc mode comes first, where the checked modes allow it.
+    for (const auto& [id, mode] : kAdHocRadios) Check(id, (m_adHocMode & mode) && Control(id).shown);
     ApplyNetworkType();
     ApplyModeRules();
     ApplyAuthentication();
