@@ -23,8 +23,8 @@
 
 namespace advanced {
 
-constexpr uint32_t A = WC_WIRELESS_MODE_A, VA = WC_WIRELESS_MODE_VELA_A, B = WC_WIRELESS_MODE_B,
-                   G = WC_WIRELESS_MODE_G, VG = WC_WIRELESS_MODE_VELA_G, PS = WC_WIRELESS_MODE_PS_MASK;
+constexpr uint32_t A = WC_WIRELESS_MODE_A, VA = WC_WIRELESS_MODE_VELA_A, B = WC_WIRELESS_MODE_B, G = WC_WIRELESS_MODE_G,
+                   VG = WC_WIRELESS_MODE_VELA_G, PS = WC_WIRELESS_MODE_PS_MASK;
 
 // Answers the page's questions from a script and records every note and question, in order.
 class ScriptedPrompt : public WgConfigAdvancedPrompt {
@@ -54,9 +54,9 @@ private:
 class AdvancedFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_root = std::filesystem::temp_directory_path() /
-                 ("zelvo-advanced-" + std::to_string(getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        m_root =
+            std::filesystem::temp_directory_path() / ("zelvo-advanced-" + std::to_string(getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(m_root);
         std::filesystem::create_directories(m_root / "registry");
         std::filesystem::create_directories(m_root / "zelcore");

@@ -35,16 +35,16 @@ TEST(AdvancedModelStatic, WModeSelectNarrowsButNeverWidensTheCapability) {
         uint32_t caps, setting, expected;
     };
     const Case cases[] = {
-        {A | B | G, B, B},                            // the setting's own example
-        {A | VA | B | G | VG, VA, A | VA},            // double-rate a brings 802.11a along
-        {A | VA | B | G | VG, VG, G | VG},            // and double-rate g brings 802.11g
-        {A | B | G, VA, A | B | G},                   // a mode the adapter lacks is never offered
-        {B | G, A, B | G},                            //
-        {A | B | G, A | B | 0x20, A | B},             // unknown bits are ignored
-        {A | B | G, 0x800, A | B | G},                // no filter bit: no filter
-        {A | B | G, 0, A | B | G},                    //
-        {A | B | G | PS, 0x100, 0x100},               // a band bit narrows to the band
-        {B | VG, VG, VG},                             // no 802.11g to bring along
+        {A | B | G, B, B},                  // the setting's own example
+        {A | VA | B | G | VG, VA, A | VA},  // double-rate a brings 802.11a along
+        {A | VA | B | G | VG, VG, G | VG},  // and double-rate g brings 802.11g
+        {A | B | G, VA, A | B | G},         // a mode the adapter lacks is never offered
+        {B | G, A, B | G},                  //
+        {A | B | G, A | B | 0x20, A | B},   // unknown bits are ignored
+        {A | B | G, 0x800, A | B | G},      // no filter bit: no filter
+        {A | B | G, 0, A | B | G},          //
+        {A | B | G | PS, 0x100, 0x100},     // a band bit narrows to the band
+        {B | VG, VG, VG},                   // no 802.11g to bring along
     };
     for (const Case& c : cases) {
         EXPECT_EQ(M::FilterModes(c.caps, c.setting), c.expected)
@@ -65,8 +65,12 @@ TEST(AdvancedModelStatic, BandCodesAndDefaultAdHocModes) {
     struct Case {
         uint32_t mask, caps, expected;
     };
-    const Case cases[] = {{A | B | G, A | B | G, B}, {A | G, A | B | G, G}, {A, A | B | G, A},
-                          {A | VA, VA, VA},          {A | B, A, A},         {PS & 0x100, A | B, B},
+    const Case cases[] = {{A | B | G, A | B | G, B},
+                          {A | G, A | B | G, G},
+                          {A, A | B | G, A},
+                          {A | VA, VA, VA},
+                          {A | B, A, A},
+                          {PS & 0x100, A | B, B},
                           {B, 0, 0}};
     for (const Case& c : cases) EXPECT_EQ(M::DefaultAdHocMode(c.mask, c.caps), c.expected) << c.mask;
 }
@@ -203,10 +207,10 @@ TEST_F(AdvancedModel, ModeClicksDriveVelaExtendedRangeAndTheBands) {
     EXPECT_FALSE(Checked(M::IDC_MODE_QX));
     EXPECT_FALSE(Enabled(M::IDC_MODE_QX));
     EXPECT_FALSE(Enabled(M::IDC_QX_TM));
-    EXPECT_EQ(model->BandTexts(), QStringList({QStringLiteral("13.5 Mbps"), QStringLiteral("27 Mbps"),
-                                               QStringLiteral("54 Mbps"), QStringLiteral("13.5/27 Mbps"),
-                                               QStringLiteral("13.5/54 Mbps"), QStringLiteral("27/54 Mbps"),
-                                               QStringLiteral("13.5/27/54 Mbps")}));
+    EXPECT_EQ(model->BandTexts(),
+              QStringList({QStringLiteral("13.5 Mbps"), QStringLiteral("27 Mbps"), QStringLiteral("54 Mbps"),
+                           QStringLiteral("13.5/27 Mbps"), QStringLiteral("13.5/54 Mbps"), QStringLiteral("27/54 Mbps"),
+                           QStringLiteral("13.5/27/54 Mbps")}));
     model->SelectBand(4);  // code 5: bands 1 and 3
     model->SetModeChecked(M::IDC_MODE_B, false);
     ASSERT_FALSE(model->Leave().Refused());  // the band alone is a mode
@@ -254,7 +258,8 @@ TEST_F(AdvancedModel, AdHocRadiosFollowTheModesAndTheChoiceIsCompleted) {
     // In Infrastructure the ad hoc choice is off.
     profile.networkType = WC_NETWORK_TYPE_INFRASTRUCTURE;
     Open();
-    for (int id : {M::IDC_ADHOC_GROUP, M::IDC_ADHOC_A, M::IDC_ADHOC_BG, M::IDC_ADHOC_G}) EXPECT_FALSE(Enabled(id)) << id;
+    for (int id : {M::IDC_ADHOC_GROUP, M::IDC_ADHOC_A, M::IDC_ADHOC_BG, M::IDC_ADHOC_G})
+        EXPECT_FALSE(Enabled(id)) << id;
 }
 
 TEST_F(AdvancedModel, LeavingChecksModesAndAdHocMode) {
@@ -398,8 +403,8 @@ TEST_F(AdvancedModel, AuthenticationRadiosFollowTheKeysAndTheType) {
         {true, 0, 0, WC_AUTH_MODE_SHARED, M::IDC_AUTH_SHARED, false, WC_AUTH_MODE_SHARED},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "key " << c.key << " wpa " << int(c.wpa) << " type " << c.network
-                                          << " stored " << c.stored);
+        SCOPED_TRACE(::testing::Message()
+                     << "key " << c.key << " wpa " << int(c.wpa) << " type " << c.network << " stored " << c.stored);
         Adapter(A | B | G, A | B | G, 0);
         profile.wepKey[2] = {c.key ? "abcde" : "", 40};
         profile.wpaMode = c.wpa;
@@ -485,7 +490,8 @@ TEST_F(AdvancedModel, StoreKeepsTheRecordRules) {
         model->SetRecords(adapter, &profile, 0);
         if (shown) {
             model->Enter();
-            model->SetPreferredAps({QStringLiteral("00a0f8abcdef"), QString(), QString(), QStringLiteral("0011223344ff")});
+            model->SetPreferredAps(
+                {QStringLiteral("00a0f8abcdef"), QString(), QString(), QStringLiteral("0011223344ff")});
             ASSERT_FALSE(model->Leave().Refused());
         }
         WcProfileData stored = profile;
@@ -519,9 +525,9 @@ TEST_F(AdvancedModel, LockedProfileKeepsOnlyPreferredApsEnabled) {
     profile.locked = 1;
     Open();
     EXPECT_TRUE(model->IsLocked());
-    for (int id : {M::IDC_NETWORK_TYPE, M::IDC_MODE_A, M::IDC_MODE_B, M::IDC_MODE_G, M::IDC_MODE_VELA, M::IDC_MODE_PS,
-                   M::IDC_MODE_QX, M::IDC_QOS, M::IDC_AUTH_OPEN, M::IDC_PREAMBLE_SHORT_LONG, M::IDC_CHANNEL,
-                   M::IDC_MODE_GROUP})
+    for (int id :
+         {M::IDC_NETWORK_TYPE, M::IDC_MODE_A, M::IDC_MODE_B, M::IDC_MODE_G, M::IDC_MODE_VELA, M::IDC_MODE_PS,
+          M::IDC_MODE_QX, M::IDC_QOS, M::IDC_AUTH_OPEN, M::IDC_PREAMBLE_SHORT_LONG, M::IDC_CHANNEL, M::IDC_MODE_GROUP})
         EXPECT_FALSE(Enabled(id)) << id;
     EXPECT_TRUE(Enabled(M::IDC_PREFERRED_APS));
 

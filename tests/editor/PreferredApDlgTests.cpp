@@ -84,7 +84,8 @@ TEST_F(PreferredApDialog, WrongEntriesAreRefusedWithTheFocusOnThem) {
         {{QString(), QString(), QString(), QStringLiteral("1")}, 3, wrongLength},
         {{QStringLiteral("00A0F81234567"), QString(), QString(), QString()}, 0, wrongLength},
         // Stored text the edit never let anyone type.
-        {{QString(), QStringLiteral("00:A0:F8:123"), QString(), QString()}, 1,
+        {{QString(), QStringLiteral("00:A0:F8:123"), QString(), QString()},
+         1,
          QStringLiteral("Key contains characters which are non-hexadecimal.")},
     };
     for (const Case& c : cases) {

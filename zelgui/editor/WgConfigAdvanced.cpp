@@ -59,14 +59,13 @@ const WgLabel kLabels[] = {{WgDialogBase::CAPTION_ID, WgConfigAdvanced::IDS_TAB_
                            {M::IDC_ROAMING_LABEL, WgConfigAdvanced::IDS_ROAMING},
                            {0, 0}};
 
-const int kModeChecks[] = {M::IDC_MODE_A, M::IDC_MODE_B,  M::IDC_MODE_G,  M::IDC_MODE_VELA,
+const int kModeChecks[] = {M::IDC_MODE_A,  M::IDC_MODE_B,  M::IDC_MODE_G, M::IDC_MODE_VELA,
                            M::IDC_MODE_PS, M::IDC_MODE_QX, M::IDC_QOS};
 const int kAdHocRadios[] = {M::IDC_ADHOC_A, M::IDC_ADHOC_VELA_A, M::IDC_ADHOC_BG, M::IDC_ADHOC_G};
 const int kAuthRadios[] = {M::IDC_AUTH_AUTO, M::IDC_AUTH_OPEN, M::IDC_AUTH_SHARED};
-const int kHiddenByTemplate[] = {M::IDC_POWER_SAVE_LABEL, M::IDC_POWER_SAVE,     M::IDC_POWER_GROUP,
-                                 M::IDC_POWER_BG_LABEL,   M::IDC_POWER_BG,       M::IDC_POWER_A_LABEL,
-                                 M::IDC_POWER_A,          M::IDC_LOCK_TX_POWER,  M::IDC_ROAMING_LABEL,
-                                 M::IDC_ROAMING};
+const int kHiddenByTemplate[] = {
+    M::IDC_POWER_SAVE_LABEL, M::IDC_POWER_SAVE, M::IDC_POWER_GROUP,   M::IDC_POWER_BG_LABEL, M::IDC_POWER_BG,
+    M::IDC_POWER_A_LABEL,    M::IDC_POWER_A,    M::IDC_LOCK_TX_POWER, M::IDC_ROAMING_LABEL,  M::IDC_ROAMING};
 
 QFrame* Separator(QWidget* parent) {
     auto* line = new QFrame(parent);
@@ -85,43 +84,57 @@ QString AsName(const QString& label) {
 
 }  // namespace
 
-const WgHelpEntry WgConfigAdvanced::m_dwHelpMap[] = {{M::IDC_NETWORK_TYPE, 131300},
-                                                     {M::IDC_POWER_SAVE, 131301},
-                                                     {M::IDC_PREAMBLE_SHORT_LONG, 131302},
-                                                     {M::IDC_PREAMBLE_LONG, 131302},
-                                                     {M::IDC_POWER_BG, 131303},
-                                                     {M::IDC_POWER_A, 131303},
-                                                     {M::IDC_MODE_A, 131304},
-                                                     {M::IDC_MODE_B, 131304},
-                                                     {M::IDC_MODE_G, 131304},
-                                                     {M::IDC_MODE_VELA, 131304},
-                                                     {M::IDC_MODE_PS, 131305},
-                                                     {M::IDC_PS_BANDS, 131305},
-                                                     {M::IDC_MODE_QX, 131306},
-                                                     {M::IDC_QOS, 131307},
-                                                     {M::IDC_ADHOC_A, 131308},
-                                                     {M::IDC_ADHOC_VELA_A, 131308},
-                                                     {M::IDC_ADHOC_BG, 131308},
-                                                     {M::IDC_ADHOC_G, 131308},
-                                                     {M::IDC_CHANNEL, 131309},
-                                                     {M::IDC_AUTH_AUTO, 131310},
-                                                     {M::IDC_AUTH_OPEN, 131310},
-                                                     {M::IDC_AUTH_SHARED, 131310},
-                                                     {M::IDC_PREFERRED_APS, 131311},
-                                                     {0, 0}};
+const WgHelpEntry WgConfigAdvanced::m_dwHelpMap[] = {
+    {M::IDC_NETWORK_TYPE, 131300},  {M::IDC_POWER_SAVE, 131301},    {M::IDC_PREAMBLE_SHORT_LONG, 131302},
+    {M::IDC_PREAMBLE_LONG, 131302}, {M::IDC_POWER_BG, 131303},      {M::IDC_POWER_A, 131303},
+    {M::IDC_MODE_A, 131304},        {M::IDC_MODE_B, 131304},        {M::IDC_MODE_G, 131304},
+    {M::IDC_MODE_VELA, 131304},     {M::IDC_MODE_PS, 131305},       {M::IDC_PS_BANDS, 131305},
+    {M::IDC_MODE_QX, 131306},       {M::IDC_QOS, 131307},           {M::IDC_ADHOC_A, 131308},
+    {M::IDC_ADHOC_VELA_A, 131308},  {M::IDC_ADHOC_BG, 131308},      {M::IDC_ADHOC_G, 131308},
+    {M::IDC_CHANNEL, 131309},       {M::IDC_AUTH_AUTO, 131310},     {M::IDC_AUTH_OPEN, 131310},
+    {M::IDC_AUTH_SHARED, 131310},   {M::IDC_PREFERRED_APS, 131311}, {0, 0}};
 
 const std::vector<int>& WgConfigAdvanced::ControlIds() {
-    static const std::vector<int> ids = {
-        M::IDC_NETWORK_TYPE_LABEL, M::IDC_NETWORK_TYPE,  M::IDC_POWER_SAVE_LABEL,   M::IDC_POWER_SAVE,
-        M::IDC_PREAMBLE_LABEL,     M::IDC_PREAMBLE_GROUP, M::IDC_PREAMBLE_SHORT_LONG, M::IDC_PREAMBLE_LONG,
-        M::IDC_POWER_GROUP,        M::IDC_POWER_BG_LABEL, M::IDC_POWER_BG,            M::IDC_POWER_A_LABEL,
-        M::IDC_POWER_A,            M::IDC_LOCK_TX_POWER,  M::IDC_MODE_GROUP,          M::IDC_MODE_A,
-        M::IDC_MODE_PS,            M::IDC_PS_BANDS,       M::IDC_MODE_G,              M::IDC_MODE_B,
-        M::IDC_MODE_VELA,          M::IDC_MODE_QX,        M::IDC_QX_TM,               M::IDC_QOS,
-        M::IDC_SEPARATOR_UPPER,    M::IDC_SEPARATOR_LOWER, M::IDC_ADHOC_GROUP,        M::IDC_ADHOC_A,
-        M::IDC_ADHOC_VELA_A,       M::IDC_ADHOC_BG,       M::IDC_ADHOC_G,             M::IDC_CHANNEL_LABEL,
-        M::IDC_CHANNEL,            M::IDC_AUTH_GROUP,     M::IDC_AUTH_AUTO,           M::IDC_AUTH_OPEN,
-        M::IDC_AUTH_SHARED,        M::IDC_PREFERRED_APS,  M::IDC_ROAMING_LABEL,       M::IDC_ROAMING};
+    static const std::vector<int> ids = {M::IDC_NETWORK_TYPE_LABEL,
+                                         M::IDC_NETWORK_TYPE,
+                                         M::IDC_POWER_SAVE_LABEL,
+                                         M::IDC_POWER_SAVE,
+                                         M::IDC_PREAMBLE_LABEL,
+                                         M::IDC_PREAMBLE_GROUP,
+                                         M::IDC_PREAMBLE_SHORT_LONG,
+                                         M::IDC_PREAMBLE_LONG,
+                                         M::IDC_POWER_GROUP,
+                                         M::IDC_POWER_BG_LABEL,
+                                         M::IDC_POWER_BG,
+                                         M::IDC_POWER_A_LABEL,
+                                         M::IDC_POWER_A,
+                                         M::IDC_LOCK_TX_POWER,
+                                         M::IDC_MODE_GROUP,
+                                         M::IDC_MODE_A,
+                                         M::IDC_MODE_PS,
+                                         M::IDC_PS_BANDS,
+                                         M::IDC_MODE_G,
+                                         M::IDC_MODE_B,
+                                         M::IDC_MODE_VELA,
+                                         M::IDC_MODE_QX,
+                                         M::IDC_QX_TM,
+                                         M::IDC_QOS,
+                                         M::IDC_SEPARATOR_UPPER,
+                                         M::IDC_SEPARATOR_LOWER,
+                                         M::IDC_ADHOC_GROUP,
+                                         M::IDC_ADHOC_A,
+                                         M::IDC_ADHOC_VELA_A,
+                                         M::IDC_ADHOC_BG,
+                                         M::IDC_ADHOC_G,
+                                         M::IDC_CHANNEL_LABEL,
+                                         M::IDC_CHANNEL,
+                                         M::IDC_AUTH_GROUP,
+                                         M::IDC_AUTH_AUTO,
+                                         M::IDC_AUTH_OPEN,
+                                         M::IDC_AUTH_SHARED,
+                                         M::IDC_PREFERRED_APS,
+                                         M::IDC_ROAMING_LABEL,
+                                         M::IDC_ROAMING};
     return ids;
 }
 
@@ -345,8 +358,8 @@ bool WgConfigAdvanced::OnInitDialog() {
     SetControlText(M::IDC_POWER_BG_LABEL, m_model->PowerBgLabelId());
     // The band list has no label of its own: it is named after its check box.
     Control(M::IDC_PS_BANDS)->setAccessibleName(AsName(ControlText(M::IDC_MODE_PS)));
-    Control(M::IDC_QX_TM)->setAccessibleName(AsName(ControlText(M::IDC_MODE_QX)) + QLatin1Char(' ') +
-                                             ControlText(M::IDC_QX_TM));
+    Control(M::IDC_QX_TM)
+        ->setAccessibleName(AsName(ControlText(M::IDC_MODE_QX)) + QLatin1Char(' ') + ControlText(M::IDC_QX_TM));
     FillLists();
     ShowModel();
     return true;

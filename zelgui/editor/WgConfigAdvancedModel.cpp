@@ -341,7 +341,8 @@ void WgConfigAdvancedModel::ApplyPowerEnabling() {
 
 bool WgConfigAdvancedModel::HasWepKey() const {
     if (!m_record) return false;
-    return std::any_of(m_record->wepKey.begin(), m_record->wepKey.end(), [](const WcWepKey& k) { return !k.key.empty(); });
+    return std::any_of(m_record->wepKey.begin(), m_record->wepKey.end(),
+                       [](const WcWepKey& k) { return !k.key.empty(); });
 }
 
 void WgConfigAdvancedModel::ApplyAuthentication() {
@@ -417,7 +418,8 @@ void WgConfigAdvancedModel::SelectPower(int listId, int row) {
 }
 
 void WgConfigAdvancedModel::SelectRoaming(int row) {
-    if (row >= 0 && row < static_cast<int>(m_roamingValues.size())) m_roaming = static_cast<int32_t>(m_roamingValues[row]);
+    if (row >= 0 && row < static_cast<int>(m_roamingValues.size()))
+        m_roaming = static_cast<int32_t>(m_roamingValues[row]);
 }
 
 void WgConfigAdvancedModel::SetLockTxPower(bool locked) {
@@ -428,7 +430,8 @@ void WgConfigAdvancedModel::SetLockTxPower(bool locked) {
 void WgConfigAdvancedModel::SetPreferredAps(const std::array<QString, 4>& aps) { m_aps = aps; }
 
 WgConfigAdvancedModel::Switch WgConfigAdvancedModel::ChooseNetworkType(int row, WgConfigAdvancedPrompt& prompt) {
-    if (!m_record || row == NetworkTypeRow() || (row != ROW_ADHOC && row != ROW_INFRASTRUCTURE)) return Switch::Unchanged;
+    if (!m_record || row == NetworkTypeRow() || (row != ROW_ADHOC && row != ROW_INFRASTRUCTURE))
+        return Switch::Unchanged;
     if (row == ROW_INFRASTRUCTURE) {
         SwitchToInfrastructure();
         return Switch::Switched;
@@ -582,8 +585,7 @@ void WgConfigAdvancedModel::Store(WcProfileData* profile) const {
         p.adHocChannel = channel;
     else if (m_channelPosition != m_originalPosition)
         p.adHocChannel = 0;  // cannot say which channel: "Auto" rather than a wrong one
-    else
-        p.adHocChannel = m_originalChannel;
+    else p.adHocChannel = m_originalChannel;
     for (size_t i = 0; i < m_aps.size(); ++i) p.preferredAp[i] = Upper(m_aps[i]);
     const bool keys = std::any_of(p.wepKey.begin(), p.wepKey.end(), [](const WcWepKey& k) { return !k.key.empty(); });
     p.authMode80211 = keys ? m_authMode : int32_t(WC_AUTH_MODE_OPEN);

@@ -76,7 +76,7 @@ public:
     static constexpr unsigned IDS_POWER_B = 5033;
     static constexpr unsigned IDS_POWER_BG = 5032;
     static constexpr unsigned IDS_CHANNEL_AUTO = 4045;
-    static constexpr unsigned IDS_CHANNEL_1 = 4034;  // to 4044 for channel 11
+    static constexpr unsigned IDS_CHANNEL_1 = 4034;   // to 4044 for channel 11
     static constexpr unsigned IDS_CHANNEL_12 = 5000;  // 5001 for 13, 5002 for 14
     // Messages and their captions.
     static constexpr unsigned IDS_GENERAL_CAPTION = 4020;
