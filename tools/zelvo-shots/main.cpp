@@ -1,7 +1,7 @@
 // zelvo-shots OUTDIR: renders the main window on each of its pages, the pages alone, the Preferences and Advanced
-// Statistics dialogs, the Connection Status window, the tray pictures and the tray menu on the simulated adapter
-// (connected to its WPA2 network) to PNG files in OUTDIR, one per window, named after the window's class. Runs without
-// a display.
+// Statistics dialogs, the Connection Status window, the profile editor's Advanced page, the tray pictures and the
+// tray menu on the simulated adapter (connected to its WPA2 network) to PNG files in OUTDIR, one per window, named
+// after the window's class. Runs without a display.
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -40,7 +40,11 @@
 #include "wmapp/tray/WmTrayPreferencesDlg.h"
 #include "wmapp/window/WmAppPropSheet.h"
 #include "zelgui/editor/WgConfigSecurity.h"
+#include "zelcore/WcUtility.h"
+#include "zelcore/Zelcore.h"
+#include "zelgui/editor/WgConfigAdvanced.h"
 #include "zelgui/editor/WgPassphraseDlg.h"
+#include "zelgui/editor/WgPreferredApDlg.h"
 #include "zelgui/editor/WgWepKeysDlg.h"
 #include "zelgui/monitor/WgAdapterMonitor.h"
 #include "zelgui/monitor/WgClientRoot.h"
@@ -270,6 +274,55 @@ void RenderSecurityPage() {
         page->OnSetActive();
         Save(Grab(&frame), QString::fromUtf8(shot.name));
     }
+// The profile editor's Advanced page alone in a plain frame, for a WPA2 profile, an Ad Hoc static
+// WEP profile and a locked profile on the simulated adapter; and the preferred access points dialog.
+void RenderAdvancedPage() {
+    WgVirtualAdapter adapter;
+    WcUtility* utility = nullptr;
+    if (Zelcore* root = WgClientRoot::Get(); root && root->GetUtility(&utility, 0) == WC_STATUS_SUCCESS) {
+        utility->GetAdapterCapabilities(nullptr, &adapter.capabilities);
+        utility->Release();
+    }
+    adapter.countryCode = QStringLiteral("US");
+    auto render = [&adapter](WcProfileData profile, const QString& name) {
+        QWidget frame;
+        auto* layout = new QVBoxLayout(&frame);
+        layout->setContentsMargins(10, 10, 10, 10);
+        // Added without a parent first, so the page becomes part of the frame instead of a window of its own.
+        auto* page = new WgConfigAdvanced;
+        layout->addWidget(page);
+        page->SetRecords(&adapter, &profile, WG_INVOKER_PROGRAM);
+        page->OnSetActive();
+        Save(Grab(&frame), name);
+    };
+    WcProfileData wpa2;
+    wpa2.ssid = {"HomeNet", "", ""};
+    wpa2.securityType = WC_SECURITY_PSK;
+    wpa2.wpaMode = 1;
+    wpa2.wirelessModes = WC_WIRELESS_MODE_A | WC_WIRELESS_MODE_B | WC_WIRELESS_MODE_G;
+    wpa2.adHocMode = WC_WIRELESS_MODE_B;
+    wpa2.qosEnabled = 1;
+    render(wpa2, QStringLiteral("WgConfigAdvanced"));
+
+    WcProfileData adHoc = wpa2;
+    adHoc.ssid = {"PeerLink", "", ""};
+    adHoc.networkType = WC_NETWORK_TYPE_ADHOC;
+    adHoc.wpaMode = 0;
+    adHoc.wepKey[0] = {"0123456789", 40};
+    adHoc.adHocChannel = 6;
+    render(adHoc, QStringLiteral("WgConfigAdvanced-AdHocWep"));
+
+    WcProfileData locked = wpa2;
+    locked.wpaMode = 0;
+    locked.wepKey[0] = {"0123456789", 40};
+    locked.authMode80211 = WC_AUTH_MODE_SHARED;
+    locked.locked = 1;
+    render(locked, QStringLiteral("WgConfigAdvanced-Locked"));
+
+    WgPreferredApDlg aps;
+    aps.m_aps = {QStringLiteral("00A0F8123456"), QStringLiteral("0018397080AB"), QString(), QString()};
+    Save(Grab(&aps), QStringLiteral("WgPreferredApDlg"));
+    aps.reject();
 }
 
 void UseNativeLook(QApplication& app) {
@@ -323,5 +376,6 @@ int main(int argc, char** argv) {
     RenderMainWindow(world.Source(), world.EventLines());
     RenderKeyDialogs();
     RenderSecurityPage();
+    RenderAdvancedPage();
     return g_failures == 0 ? 0 : 1;
 }
