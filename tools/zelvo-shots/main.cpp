@@ -274,6 +274,8 @@ void RenderSecurityPage() {
         page->OnSetActive();
         Save(Grab(&frame), QString::fromUtf8(shot.name));
     }
+}
+
 // The profile editor's Advanced page alone in a plain frame, for a WPA2 profile, an Ad Hoc static
 // WEP profile and a locked profile on the simulated adapter; and the preferred access points dialog.
 void RenderAdvancedPage() {
