@@ -3,8 +3,12 @@
 // the focus rule, a locked profile and the help tables.
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -219,6 +223,34 @@ TEST_F(GeneralPage, ProfileNameRefusesFileNameCharactersTypedPastedOrComposed) {
     QCoreApplication::sendEvent(name, &compose);
     EXPECT_EQ(name->text(), QStringLiteral("Büro2"));
     EXPECT_EQ(rec.beeps, 2);
+
+    // Paste from the edit menu, and a drop.
+    name->clear();
+    QApplication::clipboard()->setText(QStringLiteral("a?b"));
+    QContextMenuEvent menuEvent(QContextMenuEvent::Keyboard, QPoint(1, 1), name->mapToGlobal(QPoint(1, 1)));
+    QCoreApplication::sendEvent(name, &menuEvent);
+    QMenu* menu = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* m = qobject_cast<QMenu*>(w); m && m->isVisible()) menu = m;
+    ASSERT_NE(menu, nullptr);
+    QAction* paste = nullptr;
+    for (QAction* action : menu->actions())
+        if (action->text().startsWith(QStringLiteral("&Paste"))) paste = action;
+    ASSERT_NE(paste, nullptr);
+    paste->trigger();
+    menu->close();
+    EXPECT_EQ(name->text(), QStringLiteral("ab"));
+    EXPECT_EQ(rec.beeps, 3);
+    QMimeData mime;
+    mime.setText(QStringLiteral("x:y"));
+    name->setCursorPosition(2);
+    QDragEnterEvent enter(QPoint(1, 1), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(name, &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(1, 1), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(name, &drop);
+    EXPECT_EQ(name->text(), QStringLiteral("xyab"));
+    EXPECT_EQ(rec.beeps, 4);
 }
 
 TEST_F(GeneralPage, LeavingRefusesAnEmptyOrTakenNameAndAMissingNetworkName) {
