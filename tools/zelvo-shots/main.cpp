@@ -37,6 +37,7 @@
 #include "wmapp/tray/WmTrayPreferences.h"
 #include "wmapp/tray/WmTrayPreferencesDlg.h"
 #include "wmapp/window/WmAppPropSheet.h"
+#include "zelgui/editor/WgConfigPropSheet.h"
 #include "zelgui/editor/WgPassphraseDlg.h"
 #include "zelgui/editor/WgWepKeysDlg.h"
 #include "zelgui/monitor/WgAdapterMonitor.h"
@@ -236,6 +237,31 @@ void RenderKeyDialogs() {
     passphrase.reject();
 }
 
+// The profile editor on its General page: a WPA2 passphrase profile (one network name only), and a
+// locked profile on an adapter the system's wireless service controls.
+void RenderProfileEditor() {
+    const struct {
+        const char* suffix;
+        bool locked;
+        int32_t supplicant;
+    } shots[] = {{"", false, 0}, {"-Locked", true, 1}};
+    for (const auto& shot : shots) {
+        WgVirtualAdapter adapter;
+        adapter.activeSupplicant = shot.supplicant;
+        WcProfileData record;
+        record.profileName = shot.locked ? "Corporate" : "Home";
+        record.clientName = "laptop";
+        record.ssid = {shot.locked ? "CORP-WLAN" : "HomeNet", shot.locked ? "CORP-GUEST" : "", ""};
+        record.securityType = shot.locked ? WC_SECURITY_PEAP_MSCHAPV2 : WC_SECURITY_PSK;
+        record.wpaMode = 1;
+        record.locked = shot.locked ? 1 : 0;
+        WgConfigPropSheet sheet(QStringLiteral("Profile Management"));
+        sheet.Initialize(&adapter, &record, 0, WG_INVOKER_PROGRAM);
+        Save(Grab(&sheet), QStringLiteral("WgConfigPropSheet-WgConfigGeneral") + QString::fromUtf8(shot.suffix));
+        sheet.reject();
+    }
+}
+
 void UseNativeLook(QApplication& app) {
     QStyle* style = QStyleFactory::create(QStringLiteral("Fusion"));
     if (!style) return;
@@ -285,5 +311,6 @@ int main(int argc, char** argv) {
     RenderDisplaySettings(world.Source());
     RenderMainWindow(world.Source(), world.EventLines());
     RenderKeyDialogs();
+    RenderProfileEditor();
     return g_failures == 0 ? 0 : 1;
 }

@@ -5,7 +5,6 @@
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -155,9 +154,10 @@ bool WgConfigPropSheet::OnInitDialog() {
     return true;
 }
 
-void WgConfigPropSheet::showEvent(QShowEvent* e) {
-    if (!e->spontaneous() && !m_initialized) OnInitDialog();
-    WgDialog::showEvent(e);
+void WgConfigPropSheet::setVisible(bool visible) {
+    // Texts and the first page go in before the window takes its size from them.
+    if (visible && !m_initialized) OnInitDialog();
+    WgDialog::setVisible(visible);
 }
 
 void WgConfigPropSheet::Activate(int index) {

@@ -60,10 +60,12 @@ public:
     // sheet's own steps between them.
     void UpdateProfile(WcProfileData* profile);
 
-    // Labels and the first page entered; runs when the sheet is first shown (a test may call it).
+    // Labels and the first page entered; runs when the sheet is first shown, before it takes its
+    // size (a test may call it).
     bool OnInitDialog();
     void OnOK() override;
     void OnCancel() override;
+    void setVisible(bool visible) override;
     // Help asked on a control of the sheet itself (OK, Cancel), or anywhere else (0).
     bool OnHelpInfo(int controlId);
     unsigned HelpTopic(int controlId) const;
@@ -76,7 +78,6 @@ protected:
     const WgHelpEntry* HelpMap() const override { return m_dwHelpMap; }
     bool event(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
-    void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
