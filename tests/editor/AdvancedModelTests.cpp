@@ -441,14 +441,14 @@ TEST_F(AdvancedModel, PowerListsTheirTextsAndEnabling) {
     ASSERT_EQ(model->PowerTexts(M::IDC_POWER_BG).size(), 15);
     EXPECT_EQ(model->PowerTexts(M::IDC_POWER_BG)[0], QStringLiteral("10 mW"));  // level 1
     EXPECT_EQ(model->PowerRow(M::IDC_POWER_BG), 3);
-    EXPECT_EQ(model->PowerRow(M::IDC_POWER_A), 0);
+    EXPECT_EQ(model->PowerRow(M::IDC_POWER_A), -1);  // no row for a level the list lacks
     // Locked transmit power: the lists stay as they are for a user.
     for (int id : {M::IDC_POWER_A, M::IDC_POWER_A_LABEL, M::IDC_POWER_BG, M::IDC_POWER_BG_LABEL})
         EXPECT_FALSE(Enabled(id)) << id;
     EXPECT_FALSE(Shown(M::IDC_LOCK_TX_POWER));
     ASSERT_FALSE(model->Leave().Refused());
     EXPECT_EQ(profile.txPowerBG, 30u);
-    EXPECT_EQ(profile.txPowerA, 34u);  // the first entry
+    EXPECT_EQ(profile.txPowerA, 99u);  // kept, not replaced by the list's first entry
     EXPECT_EQ(profile.lockTxPower, 1);
 
     // An administrator may change them: b/g while 802.11b or g is checked, a while a (or 4.9 GHz) is.

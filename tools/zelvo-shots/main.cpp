@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "EditorShots.h"
 #include "ShotWorld.h"
 #include "StatusDialogShots.h"
 #include "platform/FakeTrayIcon.h"
@@ -39,12 +40,7 @@
 #include "wmapp/tray/WmTrayPreferences.h"
 #include "wmapp/tray/WmTrayPreferencesDlg.h"
 #include "wmapp/window/WmAppPropSheet.h"
-#include "zelgui/editor/WgConfigSecurity.h"
-#include "zelcore/WcUtility.h"
-#include "zelcore/Zelcore.h"
-#include "zelgui/editor/WgConfigAdvanced.h"
 #include "zelgui/editor/WgPassphraseDlg.h"
-#include "zelgui/editor/WgPreferredApDlg.h"
 #include "zelgui/editor/WgWepKeysDlg.h"
 #include "zelgui/monitor/WgAdapterMonitor.h"
 #include "zelgui/monitor/WgClientRoot.h"
@@ -243,90 +239,6 @@ void RenderKeyDialogs() {
     passphrase.reject();
 }
 
-// The Security page on its own in a plain frame (the sheet holds it in a tab): a WPA2 passphrase
-// profile, an 802.1x profile and a locked profile.
-void RenderSecurityPage() {
-    WgVirtualAdapter adapter;
-    adapter.capabilities.securityCaps = WC_SECCAP_WPA | WC_SECCAP_WPA2 | WC_SECCAP_WPA_PSK | WC_SECCAP_WPA2_PSK;
-    struct Shot {
-        const char* name;
-        int32_t type;
-        uint8_t wpaMode, locked;
-    };
-    for (const Shot& shot : {Shot{"WgConfigSecurity", WC_SECURITY_PSK, 1, 0},
-                             Shot{"WgConfigSecurity-8021x", WC_SECURITY_PEAP_MSCHAPV2, 0, 0},
-                             Shot{"WgConfigSecurity-Locked", WC_SECURITY_EAP_TLS, 1, 1}}) {
-        WcProfileData profile;
-        profile.ssid[0] = "home";
-        profile.securityType = shot.type;
-        profile.wpaMode = shot.wpaMode;
-        profile.locked = shot.locked;
-        profile.passphrase = "correct horse battery staple";
-        profile.groupPolicyDelay = 60;
-        profile.limitDcTime = 1;
-        profile.dcTimeLimit = 30;
-        profile.ownerScope = WC_OWNER_SCOPE_PRIVATE;
-        QFrame frame;
-        auto* layout = new QVBoxLayout(&frame);
-        auto* page = new WgConfigSecurity(&frame);
-        layout->addWidget(page);
-        page->SetRecords(&adapter, &profile, WG_INVOKER_PROGRAM);
-        page->OnSetActive();
-        Save(Grab(&frame), QString::fromUtf8(shot.name));
-    }
-}
-
-// The profile editor's Advanced page alone in a plain frame, for a WPA2 profile, an Ad Hoc static
-// WEP profile and a locked profile on the simulated adapter; and the preferred access points dialog.
-void RenderAdvancedPage() {
-    WgVirtualAdapter adapter;
-    WcUtility* utility = nullptr;
-    if (Zelcore* root = WgClientRoot::Get(); root && root->GetUtility(&utility, 0) == WC_STATUS_SUCCESS) {
-        utility->GetAdapterCapabilities(nullptr, &adapter.capabilities);
-        utility->Release();
-    }
-    adapter.countryCode = QStringLiteral("US");
-    auto render = [&adapter](WcProfileData profile, const QString& name) {
-        QWidget frame;
-        auto* layout = new QVBoxLayout(&frame);
-        layout->setContentsMargins(10, 10, 10, 10);
-        // Added without a parent first, so the page becomes part of the frame instead of a window of its own.
-        auto* page = new WgConfigAdvanced;
-        layout->addWidget(page);
-        page->SetRecords(&adapter, &profile, WG_INVOKER_PROGRAM);
-        page->OnSetActive();
-        Save(Grab(&frame), name);
-    };
-    WcProfileData wpa2;
-    wpa2.ssid = {"HomeNet", "", ""};
-    wpa2.securityType = WC_SECURITY_PSK;
-    wpa2.wpaMode = 1;
-    wpa2.wirelessModes = WC_WIRELESS_MODE_A | WC_WIRELESS_MODE_B | WC_WIRELESS_MODE_G;
-    wpa2.adHocMode = WC_WIRELESS_MODE_B;
-    wpa2.qosEnabled = 1;
-    render(wpa2, QStringLiteral("WgConfigAdvanced"));
-
-    WcProfileData adHoc = wpa2;
-    adHoc.ssid = {"PeerLink", "", ""};
-    adHoc.networkType = WC_NETWORK_TYPE_ADHOC;
-    adHoc.wpaMode = 0;
-    adHoc.wepKey[0] = {"0123456789", 40};
-    adHoc.adHocChannel = 6;
-    render(adHoc, QStringLiteral("WgConfigAdvanced-AdHocWep"));
-
-    WcProfileData locked = wpa2;
-    locked.wpaMode = 0;
-    locked.wepKey[0] = {"0123456789", 40};
-    locked.authMode80211 = WC_AUTH_MODE_SHARED;
-    locked.locked = 1;
-    render(locked, QStringLiteral("WgConfigAdvanced-Locked"));
-
-    WgPreferredApDlg aps;
-    aps.m_aps = {QStringLiteral("00A0F8123456"), QStringLiteral("0018397080AB"), QString(), QString()};
-    Save(Grab(&aps), QStringLiteral("WgPreferredApDlg"));
-    aps.reject();
-}
-
 void UseNativeLook(QApplication& app) {
     QStyle* style = QStyleFactory::create(QStringLiteral("Fusion"));
     if (!style) return;
@@ -377,7 +289,6 @@ int main(int argc, char** argv) {
     RenderDisplaySettings(world.Source());
     RenderMainWindow(world.Source(), world.EventLines());
     RenderKeyDialogs();
-    RenderSecurityPage();
-    RenderAdvancedPage();
+    EditorShots::Render(Save);
     return g_failures == 0 ? 0 : 1;
 }

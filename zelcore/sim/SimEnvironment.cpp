@@ -38,7 +38,9 @@ constexpr uint64_t kWriteLimitMs = 500;
 constexpr uint64_t kWorldPollMs = 500;
 constexpr uint64_t kNoWakeupMs = 50;  // without a wake-up descriptor the thread must look by itself
 
-thread_local bool t_onLibraryThread = false;
+// Initial-exec: one flag in the static TLS reserve kept for loaded libraries, so no thread needs a
+// dynamically allocated TLS block for it (and none is left for the leak checker to walk at exit).
+thread_local bool t_onLibraryThread __attribute__((tls_model("initial-exec"))) = false;
 
 uint64_t RealMs() {
     using namespace std::chrono;

@@ -33,7 +33,7 @@ public:
     unsigned PageHelpTopic() const override { return HELP_TOPIC; }
 
     // Sets the texts and fills the controls; the first activation runs it.
-    bool OnInitDialog();
+    bool OnInitDialog() override;
     // "Preferred APs...": edits the working copy's addresses in WgPreferredApDlg.
     void OnPreferredAps();
 

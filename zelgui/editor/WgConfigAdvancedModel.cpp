@@ -176,12 +176,9 @@ void WgConfigAdvancedModel::FillPowerLists() {
     };
     m_powerTextsA = texts(WgHelper::WG_MODE_A, m_powerValuesA);
     m_powerTextsBG = texts(WgHelper::WG_MODE_BG, m_powerValuesBG);
-    // A stored level the list lacks shows, and is stored, as the first entry.
-    auto pick = [](uint32_t& value, const std::vector<uint32_t>& values) {
-        if (!values.empty() && std::find(values.begin(), values.end(), value) == values.end()) value = values.front();
-    };
-    pick(m_txPowerA, m_powerValuesA);
-    pick(m_txPowerBG, m_powerValuesBG);
+    // A stored level the list lacks selects no row and is kept until the user picks one: the lists
+    // are hidden in the library's template, and a level an administrator set (and perhaps locked)
+    // must not change because a profile was opened.
     m_roamingValues.clear();
     WgHelper::GetRoamingPolicyValues(&m_roamingValues);
 }

@@ -31,6 +31,10 @@ public:
     // Called once by the sheet's Initialize. Both records outlive the sheet's run; the page keeps
     // the pointers. The General and Advanced pages take their working copies here.
     virtual void SetRecords(const WgVirtualAdapter* adapter, WcProfileData* profile, WgInvoker invoker) = 0;
+    // Sets the page's texts and decides which optional controls it offers, once. The sheet runs it
+    // for every page before it takes its size, so the window fits the largest page; a page not yet
+    // prepared runs it when first entered.
+    virtual bool OnInitDialog() { return true; }
     // The page is entered (also the first time it is shown): it reads from the record what other
     // pages may have changed and applies its enabling rules, locked profiles included.
     virtual void OnSetActive() = 0;

@@ -58,7 +58,7 @@ public:
 
     // Sets the texts, fills the lists and decides which optional controls the page offers. Runs
     // when the page is first entered; a test may call it first.
-    bool OnInitDialog();
+    bool OnInitDialog() override;
     // "Configure...": the chosen method's settings dialog.
     void OnConfigure();
 
