@@ -3,6 +3,7 @@
 // sheet the way a user makes it connects (or, with a wrong passphrase, fails with the key error).
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QTimer>
 
@@ -12,6 +13,7 @@
 #include "FullProfileRecord.h"
 #include "KeyDialogSupport.h"
 #include "tests/zelcore/ZelcoreFixture.h"
+#include "zelgui/editor/WgConfigAdvancedModel.h"
 #include "zelgui/editor/WgConfigGeneral.h"
 #include "zelgui/editor/WgConfigPropSheet.h"
 #include "zelgui/editor/WgConfigSecurity.h"
@@ -152,4 +154,42 @@ TEST_F(EditorSheet, AProfileMadeInTheSheetConnectsOnlyWithTheRightPassphrase) {
             EXPECT_TRUE(WaitForState(WC_ADAPTER_STATE_AUTH_FAILED)) << c.name;
         }
     }
+}
+
+// Security turned off by the Advanced page for an Ad Hoc network stays off, although the Security
+// page, visited before, still holds the passphrase choice it was entered with.
+TEST_F(EditorSheet, SecurityTheAdvancedPageTurnedOffForAdHocStaysOff) {
+    MessageBox::SetTestHook([](const MessageBox::Request&) { return MessageBox::Answer::Yes; });
+    WcProfileData record;
+    record.profileName = "Peer";
+    record.ssid = {"PeerLink", "", ""};
+    record.networkType = WC_NETWORK_TYPE_INFRASTRUCTURE;
+    record.securityType = WC_SECURITY_PSK;
+    record.wpaMode = 1;
+    record.encryptionOn = 1;
+    record.passphrase = "correct horse battery";
+    record.passphraseBits = 21 * 8;
+    record.wirelessModes = WC_WIRELESS_MODE_B | WC_WIRELESS_MODE_G;
+    record.adHocMode = WC_WIRELESS_MODE_G;
+    record.ownerScope = WC_OWNER_SCOPE_PRIVATE;
+    WgConfigPropSheet sheet(QStringLiteral("Profile Management"));
+    ASSERT_EQ(sheet.Initialize(&editorAdapter, &record, 0, WG_INVOKER_PROGRAM), 1);
+    sheet.show();
+    ASSERT_TRUE(sheet.RequestPage(WgConfigSheetHost::SECURITY));
+    ASSERT_TRUE(sheet.RequestPage(WgConfigSheetHost::ADVANCED));
+    auto* type =
+        sheet.GetPage(WgConfigSheetHost::ADVANCED)->ControlAs<QComboBox>(WgConfigAdvancedModel::IDC_NETWORK_TYPE);
+    ASSERT_NE(type, nullptr);
+    const int adHoc = type->findText(QStringLiteral("Ad Hoc"));
+    ASSERT_GE(adHoc, 0);
+    type->setCurrentIndex(adHoc);
+    emit type->activated(adHoc);                           // as a choice in the list by the user
+    ASSERT_EQ(record.securityType, WC_SECURITY_DISABLED);  // the page turns it off at once
+    sheet.OnOK();
+    ASSERT_EQ(sheet.result(), QDialog::Accepted);
+    sheet.UpdateProfile(&record);
+    EXPECT_EQ(record.networkType, WC_NETWORK_TYPE_ADHOC);
+    EXPECT_EQ(record.securityType, WC_SECURITY_DISABLED);
+    EXPECT_EQ(record.wpaMode, 0);
+    EXPECT_EQ(record.encryptionOn, 0);
 }

@@ -358,5 +358,9 @@ bool WgConfigSecurity::OnKillActive() {
 
 void WgConfigSecurity::UpdateProfile(WcProfileData* profile) {
     if (!profile) return;
+    // The shared record holds what this page wrote when it was last left, and what a page visited
+    // later changed at once (the Advanced page turns security off for Ad Hoc): store from it, not
+    // from a working copy taken before that change.
+    if (m_profile) m_model.Load(*m_profile);
     m_model.UpdateProfile(*profile, LogonName());
 }
