@@ -249,9 +249,10 @@ bool CheckedFormat::FormatInserts(const QString& format, std::span<const FormatA
     return true;
 }
 
-bool CheckedFormat::Fits(const QString& format, std::span<const FormatArg> args) {
-    std::vector<Conversion> conversions;
-    if (!Parse(format, conversions)) return false;
+namespace {
+
+// The arguments fit the parsed conversions one by one, and none is left over.
+bool FitsParsed(const std::vector<Conversion>& conversions, std::span<const FormatArg> args) {
     size_t next = 0;
     for (const Conversion& c : conversions) {
         if (c.type == '%') continue;
@@ -261,10 +262,17 @@ bool CheckedFormat::Fits(const QString& format, std::span<const FormatArg> args)
     return next == args.size();
 }
 
-bool CheckedFormat::Format(const QString& format, std::span<const FormatArg> args, QString& out) {
-    if (!Fits(format, args)) return false;
+}  // namespace
+
+bool CheckedFormat::Fits(const QString& format, std::span<const FormatArg> args) {
     std::vector<Conversion> conversions;
-    Parse(format, conversions);
+    return Parse(format, conversions) && FitsParsed(conversions, args);
+}
+
+bool CheckedFormat::Format(const QString& format, std::span<const FormatArg> args, QString& out) {
+    // One parse serves both the check and the filling: the status texts are formatted at every tick.
+    std::vector<Conversion> conversions;
+    if (!Parse(format, conversions) || !FitsParsed(conversions, args)) return false;
     QString result;
     int from = 0;
     size_t next = 0;
