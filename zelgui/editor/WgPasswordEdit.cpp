@@ -11,18 +11,12 @@
 
 #include <algorithm>
 
+#include "zelgui/editor/WgEditMenu.h"
 #include "zelgui/services/WgResources.h"
 
 namespace {
 
 constexpr unsigned IDS_MASKED_SECRET = 5720;
-constexpr unsigned IDS_MENU_UNDO = 5721;
-constexpr unsigned IDS_MENU_REDO = 5722;
-constexpr unsigned IDS_MENU_CUT = 5723;
-constexpr unsigned IDS_MENU_COPY = 5724;
-constexpr unsigned IDS_MENU_PASTE = 5725;
-constexpr unsigned IDS_MENU_DELETE = 5726;
-constexpr unsigned IDS_MENU_SELECT_ALL = 5727;
 constexpr char32_t BACKSPACE = 8;
 
 bool IsPrintable(const QString& text) {
@@ -197,32 +191,23 @@ void WgPasswordEdit::focusInEvent(QFocusEvent* event) {
 }
 
 QMenu* WgPasswordEdit::CreateEditMenu() {
-    // Our own menu rather than the window's standard one, whose commands would reach the window
-    // text directly, past the filter, the limit and the mask.
-    const bool open = !IsMasked();
-    const bool selection = hasSelectedText();
-    auto* menu = new QMenu(this);
-    auto add = [&](const char* name, unsigned textId, QKeySequence::StandardKey key, bool enabled, auto handler) {
-        QString text = WgResources::LoadString(textId);
-        const QString shortcut = QKeySequence(key).toString(QKeySequence::NativeText);
-        if (!shortcut.isEmpty()) text += QLatin1Char('\t') + shortcut;
-        QAction* action = menu->addAction(text);
-        action->setObjectName(QString::fromLatin1(name));
-        action->setEnabled(enabled);
-        connect(action, &QAction::triggered, this, handler);
-    };
-    add("edit-undo", IDS_MENU_UNDO, QKeySequence::Undo, open && isUndoAvailable(), [this] { undo(); });
-    add("edit-redo", IDS_MENU_REDO, QKeySequence::Redo, open && isRedoAvailable(), [this] { redo(); });
-    menu->addSeparator();
-    add("edit-cut", IDS_MENU_CUT, QKeySequence::Cut, open && selection, [this] { CutSelection(); });
-    add("edit-copy", IDS_MENU_COPY, QKeySequence::Copy, open && selection, [this] { copy(); });
-    add("edit-paste", IDS_MENU_PASTE, QKeySequence::Paste, open && !QGuiApplication::clipboard()->text().isEmpty(),
-        [this] { OnPaste(QGuiApplication::clipboard()->text()); });
-    add("delete", IDS_MENU_DELETE, QKeySequence::UnknownKey, open && selection,
-        [this] { Refresh(m_secret.Delete(CurrentCaret(), false)); });
-    menu->addSeparator();
-    add("select-all", IDS_MENU_SELECT_ALL, QKeySequence::SelectAll, !text().isEmpty(), [this] { selectAll(); });
-    return menu;
+    // Our own commands rather than the window's standard ones, which would reach the window text
+    // directly, past the filter, the limit and the mask.
+    WgEditMenuCommands c;
+    c.editable = !IsMasked();
+    c.canUndo = isUndoAvailable();
+    c.canRedo = isRedoAvailable();
+    c.hasSelection = hasSelectedText();
+    c.canPaste = !QGuiApplication::clipboard()->text().isEmpty();
+    c.hasText = !text().isEmpty();
+    c.undo = [this] { undo(); };
+    c.redo = [this] { redo(); };
+    c.cut = [this] { CutSelection(); };
+    c.copy = [this] { copy(); };
+    c.paste = [this] { OnPaste(QGuiApplication::clipboard()->text()); };
+    c.erase = [this] { Refresh(m_secret.Delete(CurrentCaret(), false)); };
+    c.selectAll = [this] { selectAll(); };
+    return WgEditMenu::Create(this, c);
 }
 
 void WgPasswordEdit::CutSelection() {

@@ -1,5 +1,7 @@
 #include "zelgui/editor/WgProfileNameEdit.h"
 
+#include "zelgui/editor/WgEditMenu.h"
+
 #include <QAction>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -91,14 +93,22 @@ void WgProfileNameEdit::inputMethodEvent(QInputMethodEvent* event) {
 }
 
 void WgProfileNameEdit::contextMenuEvent(QContextMenuEvent* event) {
-    QMenu* menu = createStandardContextMenu();
-    // The standard Paste would take the clipboard as it is; ours filters it like typing.
-    const QString pasteText = QLineEdit::tr("&Paste");
-    for (QAction* action : menu->actions()) {
-        if (action->objectName() != QLatin1String("edit-paste") && !action->text().startsWith(pasteText)) continue;
-        disconnect(action, &QAction::triggered, nullptr, nullptr);
-        connect(action, &QAction::triggered, this, [this] { InsertFiltered(QGuiApplication::clipboard()->text()); });
-    }
+    // The editor's own edit menu: its Paste filters the clipboard like typing.
+    WgEditMenuCommands c;
+    c.editable = !isReadOnly();
+    c.canUndo = isUndoAvailable();
+    c.canRedo = isRedoAvailable();
+    c.hasSelection = hasSelectedText();
+    c.canPaste = !QGuiApplication::clipboard()->text().isEmpty();
+    c.hasText = !text().isEmpty();
+    c.undo = [this] { undo(); };
+    c.redo = [this] { redo(); };
+    c.cut = [this] { cut(); };
+    c.copy = [this] { copy(); };
+    c.paste = [this] { InsertFiltered(QGuiApplication::clipboard()->text()); };
+    c.erase = [this] { del(); };
+    c.selectAll = [this] { selectAll(); };
+    QMenu* menu = WgEditMenu::Create(this, c);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(event->globalPos());
     event->accept();
