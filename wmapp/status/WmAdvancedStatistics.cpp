@@ -6,8 +6,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QShortcut>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include "wmapp/status/WmStatusSource.h"
@@ -30,12 +28,8 @@ QGridLayout* NewGrid(QGroupBox* box) {
 }  // namespace
 
 WmAdvancedStatistics::WmAdvancedStatistics(WmStatusSource* source, QWidget* parent)
-    : QDialog(parent), WmDialogBase(this), m_source(source) {
+    : WmRefreshingDialog(parent), m_source(source) {
     BuildLayout();
-    m_timer.setTimerType(Qt::CoarseTimer);
-    connect(&m_timer, &QTimer::timeout, this, [this] { OnTimer(); });
-    auto* help = new QShortcut(QKeySequence::HelpContents, this);
-    connect(help, &QShortcut::activated, this, [this] { OnHelp(); });
 }
 
 WmAdvancedStatistics::~WmAdvancedStatistics() = default;
@@ -78,13 +72,7 @@ void WmAdvancedStatistics::BuildLayout() {
     outer->addWidget(buttons);
 }
 
-void WmAdvancedStatistics::showEvent(QShowEvent* event) {
-    if (!event->spontaneous() && !m_initialized) OnInitDialog();
-    QDialog::showEvent(event);
-}
-
-bool WmAdvancedStatistics::OnInitDialog() {
-    m_initialized = true;
+bool WmAdvancedStatistics::InitDialog() {
     static const WmLabel kLabels[] = {
         {CAPTION_ID, IDS_CAPTION}, {IDC_TRANSMIT_GROUP, 2241}, {IDC_RECEIVE_GROUP, 2252}, {IDOK, 1}, {0, 0}};
     ApplyLabels(kLabels);
@@ -95,9 +83,7 @@ bool WmAdvancedStatistics::OnInitDialog() {
         if (QWidget* value = Control(r.value)) value->setAccessibleName(ControlText(r.label));
     }
     ShowValues();  // the zero copies until the first read
-    // A period of 0 would spin the user-interface thread; such a setting gets the default.
-    m_timer.start(static_cast<int>(m_period ? m_period : WgMonitorState::DEFAULT_REFRESH_INTERVAL));
-    OnTimer();
+    StartRefreshing();
     return true;
 }
 
@@ -106,28 +92,9 @@ void WmAdvancedStatistics::Refresh() {
     ShowValues();
 }
 
-bool WmAdvancedStatistics::OnTimer() {
-    std::unique_lock<std::recursive_mutex> library = WmMonitorGate::TryLock();
-    if (!library.owns_lock()) return false;
-    Refresh();
-    return true;
-}
-
 void WmAdvancedStatistics::ShowValues() {
     for (const Model::Row& r : Model::Rows())
         if (r.source != Model::Source::None) SetControlText(r.value, m_model.ValueText(r.value));
-}
-
-void WmAdvancedStatistics::done(int result) {
-    m_timer.stop();
-    QDialog::done(result);
-}
-
-void WmAdvancedStatistics::OnHelp() {
-    QWidget* focus = focusWidget();
-    const int id = focus ? focus->property(CONTROL_ID_PROPERTY).toInt() : 0;
-    const unsigned topic = HelpTopic(id);
-    WmHelp::OpenManualAt(this, topic ? topic : HelpTopic(IDOK));
 }
 
 unsigned WmAdvancedStatistics::HelpTopic(int controlId) {

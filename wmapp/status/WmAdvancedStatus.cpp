@@ -6,8 +6,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QShortcut>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include "wmapp/status/WmAdvancedStatusSource.h"
@@ -31,22 +29,12 @@ QGridLayout* NewGrid() {
 }  // namespace
 
 WmAdvancedStatus::WmAdvancedStatus(WmAdvancedStatusSource* source, QWidget* parent)
-    : QDialog(parent), WmDialogBase(this), m_source(source) {
+    : WmRefreshingDialog(parent), m_source(source) {
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     BuildLayout();
-    m_timer.setTimerType(Qt::CoarseTimer);
-    connect(&m_timer, &QTimer::timeout, this, [this] { OnTimer(); });
-    auto* help = new QShortcut(QKeySequence::HelpContents, this);
-    connect(help, &QShortcut::activated, this, [this] { OnHelp(); });
 }
 
 WmAdvancedStatus::~WmAdvancedStatus() = default;
-
-uint32_t WmAdvancedStatus::MonitorRefreshPeriod(WgAdapterMonitor* monitor) {
-    std::unique_lock<std::recursive_mutex> library = WmMonitorGate::TryLock();
-    if (!monitor || !library.owns_lock()) return WgMonitorState().GetRefreshInterval();
-    return monitor->GetMonitorState().GetRefreshInterval();
-}
 
 int WmAdvancedStatus::Run(WmAdvancedStatusSource& source, QWidget* parent) {
     WmAdvancedStatus dialog(&source, parent);
@@ -87,13 +75,7 @@ void WmAdvancedStatus::BuildLayout() {
     outer->addWidget(buttons);
 }
 
-void WmAdvancedStatus::showEvent(QShowEvent* event) {
-    if (!event->spontaneous() && !m_initialized) OnInitDialog();
-    QDialog::showEvent(event);
-}
-
-bool WmAdvancedStatus::OnInitDialog() {
-    m_initialized = true;
+bool WmAdvancedStatus::InitDialog() {
     static const WmLabel kLabels[] = {{CAPTION_ID, IDS_CAPTION}, {IDOK, 1}, {0, 0}};
     ApplyLabels(kLabels);
     for (const Model::Row& r : Model::Rows()) {
@@ -101,9 +83,7 @@ bool WmAdvancedStatus::OnInitDialog() {
         ApplyLabels(row);
     }
     ShowValues();  // the still empty texts, the second signal row's label included
-    // A period of 0 would spin the user-interface thread; such a setting gets the default.
-    m_timer.start(static_cast<int>(m_period ? m_period : WgMonitorState::DEFAULT_REFRESH_INTERVAL));
-    OnTimer();
+    StartRefreshing();
     // The QoS row follows the adapter even when that first tick found the library busy or no
     // monitor to read.
     if (m_source) m_model.RefreshQosRow(*m_source);
@@ -116,13 +96,6 @@ void WmAdvancedStatus::Refresh() {
     ShowValues();
 }
 
-bool WmAdvancedStatus::OnTimer() {
-    std::unique_lock<std::recursive_mutex> library = WmMonitorGate::TryLock();
-    if (!library.owns_lock()) return false;
-    Refresh();
-    return true;
-}
-
 void WmAdvancedStatus::ShowValues() {
     const WmAdvancedStatusView& v = m_model.View();
     SetControlText(Model::IDC_SIGNAL_LABEL, v.signalLabel);
@@ -133,18 +106,6 @@ void WmAdvancedStatus::ShowValues() {
     }
     ShowControl(Model::IDC_QOS_LABEL, v.qosVisible);
     ShowControl(Model::IDC_QOS, v.qosVisible);
-}
-
-void WmAdvancedStatus::done(int result) {
-    m_timer.stop();
-    QDialog::done(result);
-}
-
-void WmAdvancedStatus::OnHelp() {
-    QWidget* focus = focusWidget();
-    const int id = focus ? focus->property(CONTROL_ID_PROPERTY).toInt() : 0;
-    const unsigned topic = HelpTopic(id);
-    WmHelp::OpenManualAt(this, topic ? topic : HelpTopic(IDOK));
 }
 
 unsigned WmAdvancedStatus::HelpTopic(int controlId) {

@@ -126,12 +126,7 @@ void WmStatisticsPage::OnAdapterInformation() {
 }
 
 uint32_t WmStatisticsPage::MonitorRefreshPeriod() const {
-    // The monitor's state sits behind the library lock; a busy lock gives the default period
-    // rather than a window that hangs on the click.
-    WgAdapterMonitor* monitor = m_source ? m_source->Monitor() : nullptr;
-    std::unique_lock<std::recursive_mutex> library = WmMonitorGate::TryLock();
-    if (!monitor || !library.owns_lock()) return WgMonitorState().GetRefreshInterval();
-    return monitor->GetMonitorState().GetRefreshInterval();
+    return WmRefreshingDialog::MonitorRefreshPeriod(m_source ? m_source->Monitor() : nullptr);
 }
 
 int WmStatisticsPage::OnAdvancedStatistics() {
