@@ -1,0 +1,3 @@
+#include "wmapp/profiles/WmProfileContext.h"
+
+WmProfileContext::~WmProfileContext() = default;
