@@ -5,6 +5,7 @@
 #include "zelcore/WcUtility.h"
 #include "zelcore/Zelcore.h"
 #include "zelgui/editor/WgConfigPropSheet.h"
+#include "zelgui/editor/WgOrderProfilesDlg.h"
 #include "zelgui/editor/WgPreferredApDlg.h"
 #include "zelgui/monitor/WgClientRoot.h"
 
@@ -98,4 +99,11 @@ void EditorShots::Render(const Save& save) {
     aps.m_aps = {QStringLiteral("00A0F8123456"), QStringLiteral("0018397080AB"), QString(), QString()};
     save(Grab(&aps), QStringLiteral("WgPreferredApDlg"));
     aps.reject();
+
+    QStringList autoSelected = {QStringLiteral("Office"), QStringLiteral("Home")};
+    WgOrderProfilesDlg order({QStringLiteral("Home"), QStringLiteral("Office"), QStringLiteral("Workshop"),
+                              QStringLiteral("Corporate"), QStringLiteral("Guest")},
+                             autoSelected);
+    save(Grab(&order), QStringLiteral("WgOrderProfilesDlg"));
+    order.reject();
 }
