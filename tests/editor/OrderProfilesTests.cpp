@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
+#include <vector>
 
 #include "zelgui/editor/WgOrderProfilesDlg.h"
 #include "zelgui/editor/WgOrderProfilesModel.h"
