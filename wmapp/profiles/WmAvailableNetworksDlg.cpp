@@ -133,8 +133,10 @@ bool WmAvailableNetworksDlg::InitDialog() {
 }
 
 void WmAvailableNetworksDlg::ApplyColumnWidths() {
+    // The list's inner width as the layout gives it, also before the first showing has delivered
+    // the viewport's own size.
     if (QLayout* outer = layout()) outer->activate();
-    const int unit = m_list->viewport()->width() / 80;
+    const int unit = m_list->maximumViewportSize().width() / 80;
     for (int column = 0; column < m_model.columnCount(); ++column)
         m_list->setColumnWidth(column, WmScanColumns::ColumnWidth(m_model.ColumnId(column), unit));
 }
@@ -215,11 +217,12 @@ void WmAvailableNetworksDlg::OnActivate() {
 }
 
 void WmAvailableNetworksDlg::OnDoubleClick(const QModelIndex& index) {
-    if (!m_context.GetInstallOption(WmProfileContext::OPTION_CREATE_PROFILE)) return;
-    if (!index.isValid() || index.column() != 0) return;
+    if (!index.isValid()) return;
     const int row = m_proxy.mapToSource(index).row();
-    // A network without a name (hidden) cannot be matched to a profile or made into one here.
-    if (row >= 0 && !m_model.Row(row).ssid.isEmpty()) ActivateNetwork(row);
+    if (row < 0) return;
+    if (WmNetworkActivation::DoubleClickActivates(m_context.GetInstallOption(WmProfileContext::OPTION_CREATE_PROFILE),
+                                                  index.column(), &m_model.Row(row)))
+        ActivateNetwork(row);
 }
 
 void WmAvailableNetworksDlg::OnColumnClick(int column) {

@@ -46,6 +46,10 @@ bool WmNetworkActivation::CanActivate(const WmNetworkRow* row, WcProfile* active
     return !(suppType == CLIENT_SYSTEM_SERVICE && data.securityType != WC_SECURITY_HOST_BASED_EAP);
 }
 
+bool WmNetworkActivation::DoubleClickActivates(DWORD createProfileOption, int column, const WmNetworkRow* row) {
+    return createProfileOption != 0 && column == 0 && row && !row->ssid.isEmpty();
+}
+
 WmNetworkActivation::Outcome WmNetworkActivation::ActivateNetwork(WmProfileContext& context, const WmNetworkRow& row,
                                                                   const WmNetworkRow::Connection& current,
                                                                   QWidget* parent, WmNetworkRequest& request) {

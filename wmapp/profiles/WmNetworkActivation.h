@@ -34,6 +34,11 @@ public:
     // active profile leaves authentication to the host.
     static bool CanActivate(const WmNetworkRow* row, WcProfile* active, DWORD suppType);
 
+    // Whether a double-click on a cell activates its row's network: only with the administrator's
+    // leave to create profiles, only on the network's name (the first column), and only for a
+    // network that has a name (a hidden one can be neither matched to a profile nor made into one).
+    static bool DoubleClickActivates(DWORD createProfileOption, int column, const WmNetworkRow* row);
+
     // Activates the stored profile for the row's network. An invalid profile asks whether to fix
     // it; Yes sets a modify request. Without a profile it sets a new-profile request. Request
     // means the dialog closes.
