@@ -3,16 +3,25 @@
 // survives a lost radio, the sort order kept for the run, Activate's enabling, and what activating
 // a row does: activate the stored profile, offer to fix an invalid one, or close with a request for
 // a new profile.
+#include <QApplication>
 #include <QHeaderView>
+#include <QListWidget>
 #include <QPersistentModelIndex>
 #include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
 #include <QTreeView>
 
 #include "NetworksFixture.h"
+#include "platform/FakeTrayIcon.h"
+#include "platform/PowerEvents.h"
 #include "platform/WindowMessage.h"
 #include "wmapp/profiles/WmAvailableNetworksDlg.h"
 #include "wmapp/profiles/WmNetworkActivation.h"
 #include "wmapp/profiles/WmScanColumns.h"
+#include "wmapp/profiles/WmScanColumnsDlg.h"
+#include "wmapp/status/WmStatusSource.h"
+#include "wmapp/window/WmAppPropSheet.h"
 #include "zelcore/WcAdapterDriver.h"
 #include "zelgui/services/WgSettings.h"
 
@@ -31,6 +40,11 @@ public:
     }
     bool event(QEvent* e) override { return HandleWindowMessageEvent(e) || QObject::event(e); }
     std::vector<unsigned> messages;
+};
+
+class QuietPowerEvents : public PowerEvents {
+public:
+    bool IsListening() const override { return true; }
 };
 
 class AvailableNetworks : public NetworksSimTest {
@@ -424,4 +438,29 @@ TEST_F(AvailableNetworks, TheCurrentConnectionAndHiddenNetworksAreLeftAlone) {
     m_context->createProfile = 0;
     DoubleClick(*dialog, "CafeFree");
     EXPECT_EQ(dialog->Request().kind, Kind::None);
+}
+
+TEST_F(AvailableNetworks, OptionsMenuOpensTheColumnSettings) {
+    WmAppPropSheet::Parts parts;
+    parts.trayIcon = std::make_unique<FakeTrayIcon>();
+    parts.powerEvents = std::make_unique<QuietPowerEvents>();
+    parts.trayAvailable = [] { return false; };
+    WmAppPropSheet sheet(QStringLiteral("Zelvo"), std::move(parts));
+    m_config->SetMainWindow(&sheet);
+    sheet.OnInitDialog();
+
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        // Inside the dialog's own loop: the user adds BSSID and leaves with OK.
+        auto* dialog = qobject_cast<WmScanColumnsDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        seen = true;
+        EXPECT_EQ(dialog->BoxEntries(WmScanColumnsDlg::IDC_AVAILABLE), (std::vector<int>{7}));
+        dialog->ControlAs<QToolButton>(WmScanColumnsDlg::IDC_ADD)->click();
+        dialog->ControlAs<QPushButton>(WmScanColumnsDlg::IDOK)->click();
+    });
+    EXPECT_TRUE(sheet.OnCommand(33303));
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(WmScanColumns::LoadScanColumns().selected, (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
+    m_config->SetMainWindow(nullptr);
 }
