@@ -156,8 +156,9 @@ void WmAvailableNetworksDlg::Refresh() {
     UpdateConnectionInfo();
     // The adapter may have switched profiles by itself since the last tick.
     ReadActiveProfile();
-    UpdateActivateButton();
+    // The list first, so Activate follows a selected network that has just left.
     RefreshNetworkList();
+    UpdateActivateButton();
 }
 
 void WmAvailableNetworksDlg::UpdateConnectionInfo() {
