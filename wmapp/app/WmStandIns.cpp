@@ -28,5 +28,3 @@ void WmStandIns::SelectClientSoftware(unsigned commandId) {
 void WmStandIns::ShowConnectionStatus() {
     if (WmApp* app = WmApp::Instance()) app->ShowConnectionStatus();
 }
-
-void WmStandIns::ShowScanListSettings(QWidget*) { TracePrint("WmStandIns::ShowScanListSettings() nothing to do\n"); }

@@ -7,7 +7,6 @@
 #include <string>
 
 class QString;
-class QWidget;
 
 class WmStandIns {
 public:
@@ -36,5 +35,4 @@ public:
 
     // Dialogs still to come.
     static void ShowConnectionStatus();
-    static void ShowScanListSettings(QWidget* parent);
 };

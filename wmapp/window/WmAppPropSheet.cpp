@@ -9,6 +9,7 @@
 #include "wmapp/app/WmStandIns.h"
 #include "wmapp/app/WmTrace.h"
 #include "wmapp/profiles/WmConfigurationPage.h"
+#include "wmapp/profiles/WmScanColumnsDlg.h"
 #include "wmapp/status/WmAbout.h"
 #include "wmapp/status/WmAdapterInformation.h"
 #include "wmapp/status/WmAdapterInformationSourceConfig.h"
@@ -512,7 +513,7 @@ bool WmAppPropSheet::OnCommand(unsigned id) {
     case ID_TRAY_EXIT: OnTrayExit(); return true;
     case ID_TRAY_OPEN: OnTrayLaunchApp(); return true;
     case ID_OPTIONS_DISPLAY: ShowDisplaySettings(); return true;
-    case ID_OPTIONS_SCAN_LIST: WmStandIns::ShowScanListSettings(this); return true;
+    case ID_OPTIONS_SCAN_LIST: WmScanColumnsDlg::Run(this); return true;
     case ID_OPTIONS_CLIENT_SOFTWARE:
     case ID_TRAY_CLIENT_THIS:
     case ID_TRAY_CLIENT_WINDOWS: WmStandIns::SelectClientSoftware(id); return true;
