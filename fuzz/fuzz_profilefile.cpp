@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (ProfileFileFormat::Parse(text, defaults, &record) != WC_STATUS_SUCCESS) return 0;
     if (!ProfileValidator::Check(record, nullptr)) __builtin_trap();
     WcProfileData again;
-    if (ProfileFileFormat::Parse(ProfileFileFormat::Format(record, "round trip"), defaults, &again) != WC_STATUS_SUCCESS ||
+    if (ProfileFileFormat::Parse(ProfileFileFormat::Format(record, "round trip"), defaults, &again) !=
+            WC_STATUS_SUCCESS ||
         !(again == record))
         __builtin_trap();
     return 0;
