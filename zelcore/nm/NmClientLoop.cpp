@@ -78,6 +78,10 @@ private:
 
     void Attach(NMClient* client) {
         m_client = client;
+        // The system bus going away must not end the program (GLib's default for its shared
+        // connection); the client reports NetworkManager gone instead.
+        if (GDBusConnection* bus = nm_client_get_dbus_connection(client))
+            g_dbus_connection_set_exit_on_close(bus, FALSE);
         g_signal_connect(client, "device-added", G_CALLBACK(&Session::OnDeviceAdded), this);
         g_signal_connect(client, "device-removed", G_CALLBACK(&Session::OnDeviceRemoved), this);
         g_signal_connect(client, "notify::" NM_CLIENT_NM_RUNNING, G_CALLBACK(&Session::OnRunningChanged), this);

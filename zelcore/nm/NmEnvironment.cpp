@@ -28,14 +28,11 @@ void NmEnvironment::Start() {
         OnTrace("zelcore: NetworkManager did not answer in time; going on without it");
 }
 
-void NmEnvironment::Restart() {
+void NmEnvironment::Stop() {
     std::lock_guard lock(m_startMutex);
     m_loop.reset();
     ForgetAll();
     m_managerSinks.Clear();
-    m_loop = std::make_unique<NmClientLoop>(*this);
-    if (!m_loop->WaitStarted(kStartWaitMs))
-        OnTrace("zelcore: NetworkManager did not answer in time; going on without it");
 }
 
 void NmEnvironment::ForgetAll() {

@@ -23,9 +23,9 @@ public:
     // Starts the NetworkManager thread once and waits (with a deadline) for its first look, so
     // the first caller already sees the adapters present.
     void Start();
-    // Stops the thread, forgets every adapter and sink without notifying anyone, and starts
+    // Stops the thread and forgets every adapter and sink without notifying anyone; Start runs
     // again on the current system bus. For tests, each on a bus of its own.
-    void Restart();
+    void Stop();
 
     uint32_t AdapterCount();
     // The adapter at index with one reference for the caller, or null.
