@@ -12,6 +12,7 @@
 #include "zelcore/WcDriverTypes.h"
 #include "zelcore/WcUtility.h"
 #include "zelcore/Zelcore.h"
+#include "zelcore/ZelcoreLoader.h"
 #include "zelcore/nm/NmEnvironment.h"
 
 namespace {
@@ -334,6 +335,21 @@ TEST_F(NmClient, StartsWithoutNetworkManagerAndFindsItLater) {
     ASSERT_TRUE(WaitUntil([&] { return Count() == 1; }));
     ASSERT_TRUE(WaitUntil([&] { return !managerSink_.Events().empty(); }));
     EXPECT_EQ(managerSink_.Events()[0], std::make_pair(uint32_t{WC_NOTIFY_ADAPTER_INSERT}, std::string("wlan0")));
+}
+
+TEST_F(NmClient, TheSwitchBindsThisLibraryFromItsFolder) {
+    ASSERT_TRUE(bus_.StartMock()) << bus_.Error();
+    ASSERT_FALSE(bus_.AddWifi("wifi0", "wlan0", kDisconnected, "02:00:00:00:00:01").empty());
+    setenv("ZELVO_CLIENT", "nm", 1);
+    std::string error;
+    root_ = ZelcoreLoader::Load(ZELVO_BIN_DIR, 0x20000, &error);
+    unsetenv("ZELVO_CLIENT");
+    ASSERT_NE(root_, nullptr) << error;
+    ASSERT_EQ(root_->GetAdapterManager(&manager_, 0), WC_STATUS_SUCCESS);
+    EXPECT_EQ(Count(), 1u);  // the adapters are there at once
+    WcAdapter* adapter = Named("wlan0");
+    ASSERT_NE(adapter, nullptr);
+    adapter->Release();
 }
 
 }  // namespace
