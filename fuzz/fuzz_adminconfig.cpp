@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string_view>
 
+#include "zelcore/common/ProfileText.h"
+#include "zelcore/common/ProfileValidator.h"
 #include "zelcore/sim/SimConfigManager.h"
-#include "zelcore/sim/SimProfileText.h"
-#include "zelcore/sim/SimProfileValidator.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
@@ -14,10 +14,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!SimConfigManager::Parse(text, &config, nullptr)) return 0;
     if (config.settings.profileCount != config.profiles.size()) __builtin_trap();
     for (size_t i = 0; i < config.profiles.size(); ++i) {
-        if (!SimProfileValidator::Check(config.profiles[i], nullptr)) __builtin_trap();
+        if (!ProfileValidator::Check(config.profiles[i], nullptr)) __builtin_trap();
         for (size_t j = 0; j < i; ++j)
-            if (SimProfileText::SameName(config.profiles[i].profileName, config.profiles[j].profileName))
-                __builtin_trap();
+            if (ProfileText::SameName(config.profiles[i].profileName, config.profiles[j].profileName)) __builtin_trap();
     }
     return 0;
 }

@@ -4,18 +4,19 @@
 #include <cstdint>
 #include <string_view>
 
-#include "zelcore/sim/SimProfileFile.h"
+#include "zelcore/common/ProfileFileFormat.h"
+#include "zelcore/common/ProfileValidator.h"
 #include "zelcore/sim/SimProfileManager.h"
-#include "zelcore/sim/SimProfileValidator.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     static const WcProfileData defaults = SimProfileManager::Defaults();
     WcProfileData record;
-    if (SimProfileFile::Parse(text, defaults, &record) != WC_STATUS_SUCCESS) return 0;
-    if (!SimProfileValidator::Check(record, nullptr)) __builtin_trap();
+    if (ProfileFileFormat::Parse(text, defaults, &record) != WC_STATUS_SUCCESS) return 0;
+    if (!ProfileValidator::Check(record, nullptr)) __builtin_trap();
     WcProfileData again;
-    if (SimProfileFile::Parse(SimProfileFile::Format(record, "round trip"), defaults, &again) != WC_STATUS_SUCCESS ||
+    if (ProfileFileFormat::Parse(ProfileFileFormat::Format(record, "round trip"), defaults, &again) !=
+            WC_STATUS_SUCCESS ||
         !(again == record))
         __builtin_trap();
     return 0;

@@ -5,7 +5,7 @@ set -euo pipefail
 ZELVO_PACKAGES=(
   g++ cmake ninja-build pkg-config ccache
   qt6-base-dev qt6-base-dev-tools libgl-dev
-  libssl-dev libpcsclite-dev nlohmann-json3-dev
+  libssl-dev libpcsclite-dev nlohmann-json3-dev libnm-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   fonts-dejavu-core

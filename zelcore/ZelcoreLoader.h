@@ -1,10 +1,14 @@
 #pragma once
 // Binds the client API library at run time: dlopens libzelcoreU.so from a directory and asks it
-// for a root. The library stays loaded for the life of the process (roots and objects handed out
+// for a root. ZELVO_CLIENT chooses which library: unset, empty or "sim" the simulated one in the
+// directory itself, "nm" the one over NetworkManager in its "nm" folder, an absolute path the
+// library in that folder. Every binder (the program, the GUI library, tools) follows it, so one
+// process never holds both. The library stays loaded for the life of the process (roots and objects handed out
 // may outlive any one caller), so a second load finds the same library and the same world.
 #include <dlfcn.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 #include "zelcore/Zelcore.h"
@@ -12,11 +16,33 @@
 class ZelcoreLoader {
 public:
     static constexpr const char* kLibraryName = "libzelcoreU.so";
+    static constexpr const char* kChoiceVariable = "ZELVO_CLIENT";
 
-    // Returns the root, or null when the library is missing, lacks WcLoadAPI2 or refuses the
-    // version. *error (when given) receives the reason.
+    // The folder of the library `choice` (the value of ZELVO_CLIENT, may be null) names, for the
+    // program's folder `directory`. False, with the reason in *error, for an unknown choice.
+    static bool ClientDirectory(const std::string& directory, const char* choice, std::string* out,
+                                std::string* error = nullptr) {
+        const std::string c = choice ? choice : "";
+        if (c.empty() || c == "sim") {
+            *out = directory;
+        } else if (c == "nm") {
+            *out = directory.empty() ? std::string("nm") : directory + "/nm";
+        } else if (c.front() == '/') {
+            *out = c;
+        } else {
+            SetError(error, std::string(kChoiceVariable) + "=" + c +
+                                " names no client library (sim, nm or an absolute folder)");
+            return false;
+        }
+        return true;
+    }
+
+    // Returns the root, or null when the library is missing, lacks WcLoadAPI2, refuses the
+    // version or ZELVO_CLIENT names none. *error (when given) receives the reason.
     static Zelcore* Load(const std::string& directory, uint32_t version, std::string* error = nullptr) {
-        std::string path = directory.empty() ? std::string(kLibraryName) : directory + "/" + kLibraryName;
+        std::string folder;
+        if (!ClientDirectory(directory, std::getenv(kChoiceVariable), &folder, error)) return nullptr;
+        std::string path = folder.empty() ? std::string(kLibraryName) : folder + "/" + kLibraryName;
         void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (!handle) {
             SetError(error, std::string("cannot load ") + path + ": " + LastDlError());

@@ -1,6 +1,6 @@
 #include "TestRoot.h"
-#include "zelcore/sim/SimProfileFile.h"
-#include "zelcore/sim/SimProfileText.h"
+#include "zelcore/common/ProfileFileFormat.h"
+#include "zelcore/common/ProfileText.h"
 
 namespace {
 
@@ -123,7 +123,7 @@ TEST_F(ProfileFile, ExportAndImportKeepEveryField) {
     // Each field on its own matters: a change to any of them shows in the file.
     WcProfileData other = original;
     other.reserved14C[95] ^= 1;
-    EXPECT_NE(SimProfileFile::Format(other, ""), SimProfileFile::Format(original, ""));
+    EXPECT_NE(ProfileFileFormat::Format(other, ""), ProfileFileFormat::Format(original, ""));
 
     // Stored through the store file as well.
     SimProfileManager reopened(DataDir());
@@ -170,7 +170,7 @@ TEST_F(ProfileFile, ExistingNameIsRefusedWith261) {
 TEST_F(ProfileFile, MalformedFilesAreRefusedAndCreateNothing) {
     WcProfileData full = EveryFieldSet();
     full.profileName = "Full";
-    const std::string good = SimProfileFile::Format(full, "");
+    const std::string good = ProfileFileFormat::Format(full, "");
     const std::string body = std::string(kMinimal).substr(16);  // after the header line
     struct Case {
         const char* what;
@@ -180,7 +180,7 @@ TEST_F(ProfileFile, MalformedFilesAreRefusedAndCreateNothing) {
         {"truncated in the middle", good.substr(0, good.size() / 2)},
         {"truncated before the end line", good.substr(0, good.size() - 4)},
         {"truncated inside a text", good.substr(0, good.find("two words") + 3)},
-        {"oversized", "ZELVO-PROFILE 1\n" + std::string(SimProfileText::kMaxFileSize, '#') + "\n" + body},
+        {"oversized", "ZELVO-PROFILE 1\n" + std::string(ProfileText::kMaxFileSize, '#') + "\n" + body},
         {"newer version", "ZELVO-PROFILE 2\n" + body},
         {"other file kind", "ZELVO-ADMIN-CONFIG 1\n" + body},
         {"binary",

@@ -7,8 +7,8 @@
 #include <thread>
 
 #include "TestRoot.h"
-#include "zelcore/sim/SimLogger.h"
-#include "zelcore/sim/SimProfileValidator.h"
+#include "zelcore/common/ClientLogger.h"
+#include "zelcore/common/ProfileValidator.h"
 
 using ProfileStore = TestRoot;
 
@@ -207,7 +207,7 @@ TEST_F(ProfileStore, FailedWriteKeepsTheOldRecordInMemoryAndOnDisk) {
     WcProfile* p = Store(store, "Office");
     const std::string before = ReadAll(StoreFile());
     WcProfileData big = Named("Office");
-    big.fastAuthorities.assign(400, std::string(SimProfileValidator::kMaxAuthorityBytes, 'x'));
+    big.fastAuthorities.assign(400, std::string(ProfileValidator::kMaxAuthorityBytes, 'x'));
 
     // Writes beyond 64 KiB fail with EFBIG while the limit holds.
     rlimit old{};
@@ -243,7 +243,7 @@ TEST_F(ProfileStore, MalformedStoreIsSetAsideNotOverwritten) {
     SimProfileManager store;
     uint32_t count = 9;
     EXPECT_EQ(store.GetProfileCount(&count), WC_STATUS_STORAGE_ERROR_READ);  // not an empty store
-    EXPECT_EQ(ReadAll(StoreFile()), garbage);  // reading alone changes nothing
+    EXPECT_EQ(ReadAll(StoreFile()), garbage);                                // reading alone changes nothing
     Store(store, "Fresh");
     std::vector<std::string> aside;
     for (const auto& e : std::filesystem::directory_iterator(DataDir()))
@@ -300,7 +300,7 @@ TEST_F(ProfileStore, ReadersOnOtherThreadsSeeWholeRecordsWhileOneThreadEdits) {
 }
 
 TEST_F(ProfileStore, LibraryLogStaysApartFromTheProgramTrace) {
-    SimLogger logger;
+    ClientLogger logger;
     logger.Write(1, "before any level");
     EXPECT_EQ(logger.SetLogFile("\\Zelvo.txt"), WC_STATUS_SUCCESS);
     logger.Write(1, "level 0 writes nothing");
@@ -308,7 +308,7 @@ TEST_F(ProfileStore, LibraryLogStaysApartFromTheProgramTrace) {
     ASSERT_EQ(logger.SetLevel(2), WC_STATUS_SUCCESS);
     logger.Write(2, "kept line");
     logger.Write(3, "too detailed");
-    EXPECT_EQ(SimLogger::LogPath(), root_ + "/zelcore.log");
+    EXPECT_EQ(ClientLogger::LogPath(), root_ + "/zelcore.log");
     const std::string log = ReadAll(root_ + "/zelcore.log");
     EXPECT_NE(log.find("kept line\n"), std::string::npos);
     EXPECT_EQ(log.find("level 0"), std::string::npos);

@@ -5,11 +5,11 @@
 #include <set>
 
 #include "TestRoot.h"
+#include "zelcore/common/ClientLogger.h"
+#include "zelcore/common/ProfileFileFormat.h"
+#include "zelcore/common/ProfileText.h"
+#include "zelcore/common/ProfileValidator.h"
 #include "zelcore/sim/SimConfigManager.h"
-#include "zelcore/sim/SimLogger.h"
-#include "zelcore/sim/SimProfileFile.h"
-#include "zelcore/sim/SimProfileText.h"
-#include "zelcore/sim/SimProfileValidator.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ std::string AdminFile(const std::vector<WcProfileData>& records) {
     std::string text = "ZELVO-ADMIN-CONFIG 1\n";
     for (const WcProfileData& r : records) {
         text += "profile\n";
-        SimProfileText::WriteRecord(r, &text);
+        ProfileText::WriteRecord(r, &text);
         text += "end profile\n";
     }
     return text + "end\n";
@@ -129,7 +129,7 @@ TEST_F(RecordLimits, EveryLimitIsStoredAndOnePastItIsRefusedOnEveryWayIn) {
         WcProfileData changed = original;
         c.pastLimit(changed);
         EXPECT_EQ(target->SetData(&changed), WC_STATUS_INVALID_ARGUMENT);
-        WriteAll(prf, SimProfileFile::Format(past, ""));
+        WriteAll(prf, ProfileFileFormat::Format(past, ""));
         WcProfile* imported = nullptr;
         EXPECT_EQ(store.ImportProfile(&imported, prf), WC_STATUS_BAD_FILE);
         WriteAll(adminPath, AdminFile({Named("Fine"), past}));
@@ -176,7 +176,7 @@ TEST_F(RecordLimits, ValuesARecordMayLegitimatelyCarryAreStored) {
     emptyKey.wpaMode = 0;
     for (const WcProfileData& record : {Named("Defaults"), plain, unusual, emptyKey}) {
         std::string error;
-        EXPECT_TRUE(SimProfileValidator::Check(record, &error)) << record.profileName << ": " << error;
+        EXPECT_TRUE(ProfileValidator::Check(record, &error)) << record.profileName << ": " << error;
     }
     SimProfileManager store;
     ASSERT_NE(Store(store, unusual), nullptr);
@@ -231,10 +231,10 @@ TEST_F(RecordLimits, AdministratorFileOfAThousandProfilesIsImportedAndListed) {
 }
 
 TEST_F(RecordLimits, UnreadableStoreIsReportedAndItsIdsAreNeverUsedAgain) {
-    ASSERT_EQ(SimLogger::Instance()->SetLogFile("zelcore.log"), WC_STATUS_SUCCESS);
-    ASSERT_EQ(SimLogger::Instance()->SetLevel(1), WC_STATUS_SUCCESS);
+    ASSERT_EQ(ClientLogger::Instance()->SetLogFile("zelcore.log"), WC_STATUS_SUCCESS);
+    ASSERT_EQ(ClientLogger::Instance()->SetLevel(1), WC_STATUS_SUCCESS);
     struct Quiet {
-        ~Quiet() { SimLogger::Instance()->SetLevel(0); }
+        ~Quiet() { ClientLogger::Instance()->SetLevel(0); }
     } quiet;
     // With the id file, and as a store of an older version left it (no id file).
     for (const bool keepIdFile : {true, false}) {

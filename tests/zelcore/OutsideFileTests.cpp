@@ -12,7 +12,7 @@
 #include "ZelcoreFixture.h"
 #include "zelcore/WcConfigManager.h"
 #include "zelcore/Zelcore.h"
-#include "zelcore/sim/SimLogger.h"
+#include "zelcore/common/ClientLogger.h"
 #include "zelcore/sim/SimWorldFile.h"
 
 namespace {
@@ -184,7 +184,7 @@ TEST(OutsideFilesAtStart, AMalformedWorldAtStartIsSaidOnStandardErrorAndLaterInT
     EXPECT_NE(said.find("malformed world file"), std::string::npos) << said;
     EXPECT_FALSE(fs::exists(rootDir + "/zelcore.log"));
 
-    SimLogger* logger = SimLogger::Instance();
+    ClientLogger* logger = ClientLogger::Instance();
     ASSERT_EQ(logger->SetLevel(1), WC_STATUS_SUCCESS);
     ASSERT_EQ(logger->SetLogFile("/Zelvo.txt"), WC_STATUS_SUCCESS);
     std::ifstream in(rootDir + "/zelcore.log");

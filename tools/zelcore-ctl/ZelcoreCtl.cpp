@@ -5,8 +5,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "zelcore/common/DataPaths.h"
 #include "zelcore/sim/SimDefaultWorld.h"
-#include "zelcore/sim/SimPaths.h"
 #include "zelcore/sim/SimWorldFile.h"
 #include "zelcore/sim/SimWorldParser.h"
 
@@ -80,7 +80,7 @@ void List(const SimWorld& world, std::ostream& out) {
 
 ZelcoreCtl::ZelcoreCtl(std::string worldPath) : m_path(std::move(worldPath)) {}
 
-std::string ZelcoreCtl::DefaultWorldPath() { return SimPaths::DataDir() + "/world.json"; }
+std::string ZelcoreCtl::DefaultWorldPath() { return DataPaths::DataDir() + "/world.json"; }
 
 const char* ZelcoreCtl::Usage() {
     return "usage: zelcore-ctl COMMAND\n"

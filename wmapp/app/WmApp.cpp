@@ -127,6 +127,8 @@ bool WmApp::InitInstance() {
     m_root = ZelcoreLoader::Load(GetModuleDirectory(true), kClientApiVersion, &error);
     if (!m_root) {
         TracePrint("WmApp::InitInstance() Load Zelcore failed\n");
+        // The reason, e.g. a library missing from the folder ZELVO_CLIENT chose.
+        TracePrint("WmApp::InitInstance() %s\n", error.c_str());
         return false;
     }
     g_osVersionRoot = m_root;

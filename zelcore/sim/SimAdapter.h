@@ -4,10 +4,10 @@
 #include <atomic>
 
 #include "zelcore/WcAdapter.h"
+#include "zelcore/common/SinkRegistry.h"
 #include "zelcore/sim/SimAdapterConfig.h"
 #include "zelcore/sim/SimAdapterDriver.h"
 #include "zelcore/sim/SimAdapterState.h"
-#include "zelcore/sim/SimSinkRegistry.h"
 
 class SimAdapter final : public WcAdapter {
 public:
@@ -33,14 +33,14 @@ public:
     // Under the environment's lock.
     SimAdapterState& State() { return m_state; }
     const SimAdapterState& State() const { return m_state; }
-    SimSinkRegistry<WcAdapterEventSink>& Sinks() { return m_sinks; }
+    SinkRegistry<WcAdapterEventSink>& Sinks() { return m_sinks; }
 
 private:
     ~SimAdapter() override = default;
 
     std::atomic<uint32_t> m_refs{1};
     SimAdapterState m_state;
-    SimSinkRegistry<WcAdapterEventSink> m_sinks;
+    SinkRegistry<WcAdapterEventSink> m_sinks;
     SimAdapterConfig m_config;
     SimAdapterDriver m_driver;
 };

@@ -1,7 +1,7 @@
 #include "zelcore/sim/SimAdapterSettings.h"
 
-#include "zelcore/sim/SimFileReader.h"
-#include "zelcore/sim/SimProfileStorage.h"
+#include "zelcore/common/BoundedFileReader.h"
+#include "zelcore/common/ProfileStorage.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -19,7 +19,7 @@ constexpr size_t kMaxFileSize = 1024 * 1024;
 
 json ReadAll(const std::string& path) {
     std::string text;
-    if (SimFileReader::Read(path, kMaxFileSize, &text) != SimFileReader::Result::Ok) return json::object();
+    if (BoundedFileReader::Read(path, kMaxFileSize, &text) != BoundedFileReader::Result::Ok) return json::object();
     json root = json::parse(text, nullptr, false);
     return root.is_object() ? root : json::object();
 }
@@ -67,7 +67,7 @@ void SimAdapterSettings::Load(const std::string& dataDir, SimAdapterState& st) {
 }
 
 bool SimAdapterSettings::Save(const std::string& dataDir, const SimAdapterState& st) {
-    if (!SimProfileStorage::MakeDirs(dataDir)) return false;
+    if (!ProfileStorage::MakeDirs(dataDir)) return false;
     const std::string path = dataDir + "/" + kFile;
     // Another process (zelcore-ctl, a second program) may save its adapter at the same moment:
     // the read-modify-write holds the lock, and the file is replaced whole.
@@ -75,5 +75,5 @@ bool SimAdapterSettings::Save(const std::string& dataDir, const SimAdapterState&
     if (!lock.Held()) return false;
     json root = ReadAll(path);
     root[st.desc.id] = {{"activeProfile", st.activeProfile}, {"aps", st.aps}, {"autoList", st.autoList}};
-    return SimProfileStorage::WriteFileAtomic(path, root.dump(2) + "\n");
+    return ProfileStorage::WriteFileAtomic(path, root.dump(2) + "\n");
 }

@@ -1,11 +1,11 @@
 #include "zelcore/sim/SimConfigManager.h"
 
+#include "zelcore/common/ClientLogger.h"
+#include "zelcore/common/ProfileStorage.h"
+#include "zelcore/common/ProfileText.h"
+#include "zelcore/common/ProfileValidator.h"
 #include "zelcore/sim/SimControl.h"
-#include "zelcore/sim/SimLogger.h"
 #include "zelcore/sim/SimProfileManager.h"
-#include "zelcore/sim/SimProfileStorage.h"
-#include "zelcore/sim/SimProfileText.h"
-#include "zelcore/sim/SimProfileValidator.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ constexpr SettingKey kSettingKeys[] = {
     {"autoProfileSelection", &WcAdminSettings::autoProfileSelection},
 };
 
-void Log(const std::string& text) { SimLogger::Instance()->Write(1, "AdminConfig: " + text); }
+void Log(const std::string& text) { ClientLogger::Instance()->Write(1, "AdminConfig: " + text); }
 
 }  // namespace
 
@@ -55,8 +55,8 @@ std::string SimConfigManager::SettingsPath() const { return store_->DataDir() + 
 bool SimConfigManager::Parse(std::string_view text, AdminConfig* config, std::string* error) {
     std::string ignored;
     std::string& err = error ? *error : ignored;
-    SimProfileText::Document document;
-    if (!SimProfileText::Parse(text, kMagic, kVersion, &document, &err, SimProfileManager::kMaxStoreSize)) return false;
+    ProfileText::Document document;
+    if (!ProfileText::Parse(text, kMagic, kVersion, &document, &err, SimProfileManager::kMaxStoreSize)) return false;
     AdminConfig parsed;
     parsed.settings.formatVersion = kVersion;
     for (const auto& e : document.entries) {
@@ -65,17 +65,17 @@ bool SimConfigManager::Parse(std::string_view text, AdminConfig* config, std::st
             if (e.key == k.key) known = &k;
         int64_t value = 0;
         if (!known) return err = "unknown setting " + e.key, false;
-        if (!SimProfileText::ParseNumber(e.value, 0, 1, &value)) return err = "bad value of " + e.key, false;
+        if (!ProfileText::ParseNumber(e.value, 0, 1, &value)) return err = "bad value of " + e.key, false;
         parsed.settings.*(known->member) = static_cast<uint32_t>(value);
     }
     for (const auto& block : document.blocks) {
         if (!block.argument.empty()) return err = "line " + std::to_string(block.line) + ": unexpected text", false;
         WcProfileData record = SimProfileManager::Defaults();
-        if (!SimProfileText::ReadRecord(block.entries, &record, &err)) return false;
-        if (std::string why; !SimProfileValidator::Check(record, &why))
+        if (!ProfileText::ReadRecord(block.entries, &record, &err)) return false;
+        if (std::string why; !ProfileValidator::Check(record, &why))
             return err = "profile at line " + std::to_string(block.line) + ": " + why, false;
         for (const WcProfileData& other : parsed.profiles)
-            if (SimProfileText::SameName(other.profileName, record.profileName))
+            if (ProfileText::SameName(other.profileName, record.profileName))
                 return err = "profile " + record.profileName + " appears twice", false;
         parsed.profiles.push_back(std::move(record));
     }
@@ -87,7 +87,7 @@ bool SimConfigManager::Parse(std::string_view text, AdminConfig* config, std::st
 WcStatus SimConfigManager::ImportAdminConfig(const std::string& path) {
     if (const WcStatus s = SimControl::Enter("WcConfigManager::ImportAdminConfig")) return s;
     std::string text;
-    if (const WcStatus s = SimProfileStorage::ReadFile(path, SimProfileManager::kMaxStoreSize, &text)) {
+    if (const WcStatus s = ProfileStorage::ReadFile(path, SimProfileManager::kMaxStoreSize, &text)) {
         Log("cannot read " + path);
         return s == WC_STATUS_NOT_FOUND ? s : WC_STATUS_BAD_FILE;
     }
@@ -100,13 +100,12 @@ WcStatus SimConfigManager::ImportAdminConfig(const std::string& path) {
     std::lock_guard lock(mutex_);
     if (!config.profiles.empty())
         if (const WcStatus s = store_->StoreRecords(config.profiles)) return s;
-    std::string settings = SimProfileText::Header(kSettingsMagic, kVersion);
+    std::string settings = ProfileText::Header(kSettingsMagic, kVersion);
     for (const SettingKey& k : kSettingKeys)
         settings += std::string(k.key) + " = " + std::to_string(config.settings.*(k.member)) + "\n";
     settings += "profileCount = " + std::to_string(config.settings.profileCount) + "\nend\n";
     const std::string settingsPath = SettingsPath();
-    if (!SimProfileStorage::MakeDirs(store_->DataDir()) ||
-        !SimProfileStorage::WriteFileAtomic(settingsPath, settings)) {
+    if (!ProfileStorage::MakeDirs(store_->DataDir()) || !ProfileStorage::WriteFileAtomic(settingsPath, settings)) {
         Log("cannot write " + settingsPath);
         return WC_STATUS_STORAGE_ERROR_WRITE;
     }
@@ -125,11 +124,11 @@ WcStatus SimConfigManager::ApplyAdminConfig(uint32_t) {
 
 WcStatus SimConfigManager::LoadSettingsLocked(WcAdminSettings* settings) {
     std::string text;
-    if (const WcStatus s = SimProfileStorage::ReadFile(SettingsPath(), 64 * 1024, &text))
+    if (const WcStatus s = ProfileStorage::ReadFile(SettingsPath(), 64 * 1024, &text))
         return s == WC_STATUS_NOT_FOUND ? s : WC_STATUS_STORAGE_ERROR_READ;
-    SimProfileText::Document document;
+    ProfileText::Document document;
     std::string error;
-    if (!SimProfileText::Parse(text, kSettingsMagic, kVersion, &document, &error) || !document.blocks.empty()) {
+    if (!ProfileText::Parse(text, kSettingsMagic, kVersion, &document, &error) || !document.blocks.empty()) {
         Log("stored settings unreadable: " + error);
         return WC_STATUS_STORAGE_ERROR_READ;
     }
@@ -137,7 +136,7 @@ WcStatus SimConfigManager::LoadSettingsLocked(WcAdminSettings* settings) {
     read.formatVersion = kVersion;
     for (const auto& e : document.entries) {
         int64_t value = 0;
-        if (!SimProfileText::ParseNumber(e.value, 0, UINT32_MAX, &value)) return WC_STATUS_STORAGE_ERROR_READ;
+        if (!ProfileText::ParseNumber(e.value, 0, UINT32_MAX, &value)) return WC_STATUS_STORAGE_ERROR_READ;
         bool known = false;
         for (const SettingKey& k : kSettingKeys) {
             if (e.key == k.key) {

@@ -4,6 +4,7 @@
 
 #include "zelcore/WcAdapterCapabilities.h"
 #include "zelcore/WcDriverTypes.h"
+#include "zelcore/common/ChannelPlan.h"
 #include "zelcore/sim/SimConnection.h"
 #include "zelcore/sim/SimRadio.h"
 
@@ -73,8 +74,8 @@ void SimDriverData::Diagnostic(const SimAdapterState& st, const SimWorld& world,
         d->rssi = aboveFloor;
         d->txRate = SimRadio::TxRate(ap->wirelessMode, quality);
         d->rxRate = SimRadio::RxRate(ap->wirelessMode, quality);
-        d->frequency = SimRadio::FrequencyOf(ap->wirelessMode, ap->channel);
-        d->channelFlags = SimRadio::ChannelFlags(ap->wirelessMode);
+        d->frequency = ChannelPlan::FrequencyOf(ap->wirelessMode, ap->channel);
+        d->channelFlags = ChannelPlan::ChannelFlags(ap->wirelessMode);
         d->smeState = 3;
         std::memcpy(d->bssid, ap->bssid.Bytes(), 6);
         std::strncpy(d->ssid, ap->ssid.c_str(), sizeof d->ssid - 1);
@@ -87,8 +88,8 @@ void SimDriverData::Diagnostic(const SimAdapterState& st, const SimWorld& world,
     // Not associated: the radio searches, hopping a channel a second.
     const auto hops = HopList(st.desc);
     const auto& [mode, channel] = hops[(nowMs / 1000) % hops.size()];
-    d->frequency = SimRadio::FrequencyOf(mode, channel);
-    d->channelFlags = SimRadio::ChannelFlags(mode);
+    d->frequency = ChannelPlan::FrequencyOf(mode, channel);
+    d->channelFlags = ChannelPlan::ChannelFlags(mode);
     d->rssi = 0;
 }
 

@@ -13,6 +13,8 @@
 
 #include "zelcore/WcEvents.h"
 #include "zelcore/WcProfile.h"
+#include "zelcore/common/ClientLogger.h"
+#include "zelcore/common/DataPaths.h"
 #include "zelcore/sim/SimAdapter.h"
 #include "zelcore/sim/SimAdapterManager.h"
 #include "zelcore/sim/SimAdapterSettings.h"
@@ -21,8 +23,6 @@
 #include "zelcore/sim/SimControl.h"
 #include "zelcore/sim/SimDefaultWorld.h"
 #include "zelcore/sim/SimDriverData.h"
-#include "zelcore/sim/SimLogger.h"
-#include "zelcore/sim/SimPaths.h"
 #include "zelcore/sim/SimProfileManager.h"
 #include "zelcore/sim/SimSchedule.h"
 #include "zelcore/sim/SimUtility.h"
@@ -128,7 +128,7 @@ SimEnvironment::FileStamp SimEnvironment::Stamp(const std::string& path) {
 }
 
 void SimEnvironment::Log(const std::string& text) {
-    if (SimLogger* logger = SimLogger::Instance()) logger->Write(1, "zelcore world: " + text);
+    if (ClientLogger* logger = ClientLogger::Instance()) logger->Write(1, "zelcore world: " + text);
 }
 
 SimEnvironment::WorldRead SimEnvironment::ReadWorld(const std::string& path) {
@@ -139,7 +139,7 @@ SimEnvironment::WorldRead SimEnvironment::ReadWorld(const std::string& path) {
 }
 
 void SimEnvironment::LoadInitial() {
-    const std::string dataDir = SimPaths::DataDir();
+    const std::string dataDir = DataPaths::DataDir();
     // The file is read before the lock is taken: nothing waits on an outside file while holding it.
     WorldRead read = ReadWorld(dataDir + "/world.json");
     std::lock_guard lock(m_mutex);
@@ -157,7 +157,7 @@ void SimEnvironment::LoadInitialLocked(const std::string& dataDir, WorldRead rea
         // once the program turns it on.
         const std::string message = "malformed world file " + read.error + "; using the built-in world";
         std::fprintf(stderr, "zelcore: %s\n", message.c_str());
-        if (SimLogger* logger = SimLogger::Instance()) logger->WriteWhenOn(1, "zelcore world: " + message);
+        if (ClientLogger* logger = ClientLogger::Instance()) logger->WriteWhenOn(1, "zelcore world: " + message);
     }
     ApplyWorldLocked(std::move(world), false);
 }
@@ -267,7 +267,7 @@ void SimEnvironment::RemoveLocked(SimAdapter* a, bool notify) {
 }
 
 void SimEnvironment::Publish(SimAdapter* adapter, std::vector<SimEvent>& events, uint32_t oldState) {
-    SimLogger* logger = SimLogger::Instance();
+    ClientLogger* logger = ClientLogger::Instance();
     const bool logging = logger && logger->Level() >= 2;
     for (auto& event : events) {
         if (logging)
@@ -382,7 +382,7 @@ bool SimEnvironment::ReloadWorld() { return LoadWorldFile(true); }
 
 void SimEnvironment::Reset() {
     {
-        const std::string dataDir = SimPaths::DataDir();
+        const std::string dataDir = DataPaths::DataDir();
         WorldRead read = ReadWorld(dataDir + "/world.json");
         std::lock_guard lock(m_mutex);
         m_events.Clear();

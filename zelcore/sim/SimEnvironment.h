@@ -13,9 +13,9 @@
 
 #include "zelcore/WcAdapterManager.h"
 #include "zelcore/WcProfileData.h"
+#include "zelcore/common/EventQueue.h"
+#include "zelcore/common/SinkRegistry.h"
 #include "zelcore/sim/SimEvent.h"
-#include "zelcore/sim/SimEventQueue.h"
-#include "zelcore/sim/SimSinkRegistry.h"
 #include "zelcore/sim/SimWakeup.h"
 #include "zelcore/sim/SimWorld.h"
 #include "zelcore/sim/SimWorldFile.h"
@@ -54,7 +54,7 @@ public:
     // How often the thread has woken from its sleep, for tests of its idleness.
     uint64_t ThreadWakeups() const { return m_threadWakeups; }
 
-    SimSinkRegistry<WcAdapterManagerSink>& ManagerSinks() { return m_managerSinks; }
+    SinkRegistry<WcAdapterManagerSink>& ManagerSinks() { return m_managerSinks; }
     SimAdapterManager& Manager() { return *m_manager; }
     SimUtility& Utility() { return *m_utility; }
 
@@ -102,10 +102,10 @@ private:
     FileStamp m_stamp;
     std::atomic<bool> m_storeChanged{false};
 
-    SimSinkRegistry<WcAdapterManagerSink> m_managerSinks;
+    SinkRegistry<WcAdapterManagerSink> m_managerSinks;
     SimAdapterManager* m_manager;
     SimUtility* m_utility;
-    SimEventQueue m_events;
+    EventQueue m_events;
 
     SimWakeup m_wakeup;
     std::atomic<bool> m_stop{false};

@@ -8,12 +8,12 @@
 #include <unordered_map>
 #include <utility>
 
+#include "zelcore/common/ClientLogger.h"
+#include "zelcore/common/DataPaths.h"
+#include "zelcore/common/ProfileFileFormat.h"
+#include "zelcore/common/ProfileText.h"
+#include "zelcore/common/ProfileValidator.h"
 #include "zelcore/sim/SimControl.h"
-#include "zelcore/sim/SimLogger.h"
-#include "zelcore/sim/SimPaths.h"
-#include "zelcore/sim/SimProfileFile.h"
-#include "zelcore/sim/SimProfileText.h"
-#include "zelcore/sim/SimProfileValidator.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ uint64_t SalvageNextId(std::string_view text) {
         }
         while (!number.empty() && number.front() == ' ') number.remove_prefix(1);
         int64_t n = 0;
-        if (!SimProfileText::ParseNumber(number, 1, INT64_MAX, &n)) continue;
+        if (!ProfileText::ParseNumber(number, 1, INT64_MAX, &n)) continue;
         const uint64_t candidate = isId ? static_cast<uint64_t>(n) + 1 : static_cast<uint64_t>(n);
         next = std::max(next, std::min(candidate, SimProfileManager::kMaxNextId));
     }
@@ -126,10 +126,10 @@ void SimProfileManager::NotifyChanged() {
     if (listener) listener();
 }
 
-void SimProfileManager::Log(const std::string& text) { SimLogger::Instance()->Write(1, "ProfileStore: " + text); }
+void SimProfileManager::Log(const std::string& text) { ClientLogger::Instance()->Write(1, "ProfileStore: " + text); }
 
 void SimProfileManager::FollowDataDirLocked() {
-    const std::string want = fixedDir_.empty() ? SimPaths::DataDir() : fixedDir_;
+    const std::string want = fixedDir_.empty() ? DataPaths::DataDir() : fixedDir_;
     if (want == dir_) return;
     for (auto& object : objects_) object->state_ = SimProfile::State::Deleted;
     order_.clear();
@@ -184,14 +184,14 @@ WcStatus SimProfileManager::LoadLocked(bool underFileLock, bool* changed) {
     if (changed) *changed = false;
     FollowDataDirLocked();
     const std::string path = dir_ + "/" + kStoreFile;
-    const SimProfileStorage::Stamp now = SimProfileStorage::StampOf(path);
+    const ProfileStorage::Stamp now = ProfileStorage::StampOf(path);
     auto moveAside = [&] {
         const std::string aside = path + ".bad-" + std::to_string(static_cast<long long>(std::time(nullptr)));
         if (::rename(path.c_str(), aside.c_str()) == 0) {
             Log("unreadable store kept as " + aside);
             badFile_ = false;
             loadError_.clear();
-            stamp_ = SimProfileStorage::StampOf(path);
+            stamp_ = ProfileStorage::StampOf(path);
         }
     };
     if (loaded_ && now == stamp_) {
@@ -202,8 +202,8 @@ WcStatus SimProfileManager::LoadLocked(bool underFileLock, bool* changed) {
     const bool hadProfiles = !order_.empty();
     const bool wasLoaded = loaded_;
     std::string text;
-    SimProfileStorage::Stamp readStamp;
-    const WcStatus status = SimProfileStorage::ReadFile(path, kMaxStoreSize, &text, &readStamp);
+    ProfileStorage::Stamp readStamp;
+    const WcStatus status = ProfileStorage::ReadFile(path, kMaxStoreSize, &text, &readStamp);
     if (status == WC_STATUS_NOT_FOUND) {
         ApplyLocked({});
         stamp_ = {};
@@ -225,12 +225,12 @@ WcStatus SimProfileManager::LoadLocked(bool underFileLock, bool* changed) {
     std::vector<Entry> entries;
     uint64_t fileNextId = 1;
     bool ok = status == WC_STATUS_SUCCESS;
-    SimProfileText::Document document;
-    if (ok) ok = SimProfileText::Parse(text, kStoreMagic, kStoreVersion, &document, &error, kMaxStoreSize);
+    ProfileText::Document document;
+    if (ok) ok = ProfileText::Parse(text, kStoreMagic, kStoreVersion, &document, &error, kMaxStoreSize);
     if (ok) {
         for (const auto& e : document.entries) {
             int64_t n = 0;
-            if (e.key != kNextIdKey || !SimProfileText::ParseNumber(e.value, 1, kMaxNextId, &n)) {
+            if (e.key != kNextIdKey || !ProfileText::ParseNumber(e.value, 1, kMaxNextId, &n)) {
                 ok = false;
                 error = "bad entry " + e.key;
                 break;
@@ -242,15 +242,14 @@ WcStatus SimProfileManager::LoadLocked(bool underFileLock, bool* changed) {
         std::unordered_map<uint64_t, bool> seen;
         for (const auto& block : document.blocks) {
             int64_t id = 0;
-            if (!SimProfileText::ParseNumber(block.argument, 1, kMaxNextId - 1, &id) ||
-                seen[static_cast<uint64_t>(id)]) {
+            if (!ProfileText::ParseNumber(block.argument, 1, kMaxNextId - 1, &id) || seen[static_cast<uint64_t>(id)]) {
                 ok = false;
                 error = "bad profile id at line " + std::to_string(block.line);
                 break;
             }
             seen[static_cast<uint64_t>(id)] = true;
             WcProfileData data;
-            if (!SimProfileText::ReadRecord(block.entries, &data, &error)) {
+            if (!ProfileText::ReadRecord(block.entries, &data, &error)) {
                 ok = false;
                 break;
             }
@@ -280,16 +279,16 @@ WcStatus SimProfileManager::LoadLocked(bool underFileLock, bool* changed) {
 
 WcStatus SimProfileManager::MutateLocked(const Change& change, SimProfile* adopt, uint64_t* adoptId) {
     FollowDataDirLocked();
-    if (!SimProfileStorage::MakeDirs(dir_)) {
+    if (!ProfileStorage::MakeDirs(dir_)) {
         Log("cannot create " + dir_);
         return WC_STATUS_STORAGE_ERROR;
     }
-    SimProfileStorage::Lock fileLock(dir_ + "/profiles.lock");
+    ProfileStorage::Lock fileLock(dir_ + "/profiles.lock");
     if (!fileLock.Held()) return WC_STATUS_STORAGE_ERROR;
     if (LoadLocked(true, nullptr) != WC_STATUS_SUCCESS) return WC_STATUS_STORAGE_ERROR;
 
     // Temporary files are only written under the lock: any left over belong to dead writers.
-    const std::string tempPrefix = std::string(kStoreFile) + std::string(SimProfileStorage::kTempSuffix);
+    const std::string tempPrefix = std::string(kStoreFile) + std::string(ProfileStorage::kTempSuffix);
     if (DIR* dir = ::opendir(dir_.c_str())) {
         while (const dirent* e = ::readdir(dir))
             if (std::string_view(e->d_name).starts_with(tempPrefix)) ::unlink((dir_ + "/" + e->d_name).c_str());
@@ -301,11 +300,11 @@ WcStatus SimProfileManager::MutateLocked(const Change& change, SimProfile* adopt
     uint64_t nextId = std::max(nextId_, issued);
     if (const WcStatus status = change(entries, nextId); status != WC_STATUS_SUCCESS) return status;
 
-    std::string text = SimProfileText::Header(kStoreMagic, kStoreVersion);
+    std::string text = ProfileText::Header(kStoreMagic, kStoreVersion);
     text += std::string(kNextIdKey) + " = " + std::to_string(nextId) + "\n";
     for (const Entry& e : entries) {
         text += "profile " + std::to_string(e.id) + "\n";
-        SimProfileText::WriteRecord(e.data, &text);
+        ProfileText::WriteRecord(e.data, &text);
         text += "end profile\n";
     }
     text += "end\n";
@@ -316,15 +315,15 @@ WcStatus SimProfileManager::MutateLocked(const Change& change, SimProfile* adopt
     }
     // The id file goes first: after a crash between the two writes it is ahead, never behind.
     const std::string idPath = dir_ + "/" + kIdFile;
-    if (nextId != issued && !SimProfileStorage::WriteFileAtomic(idPath, std::to_string(nextId) + "\n")) {
+    if (nextId != issued && !ProfileStorage::WriteFileAtomic(idPath, std::to_string(nextId) + "\n")) {
         Log("cannot write " + idPath);
         return WC_STATUS_STORAGE_ERROR_WRITE;
     }
-    if (!SimProfileStorage::WriteFileAtomic(path, text)) {
+    if (!ProfileStorage::WriteFileAtomic(path, text)) {
         Log("cannot write " + path);
         return WC_STATUS_STORAGE_ERROR_WRITE;
     }
-    stamp_ = SimProfileStorage::StampOf(path);
+    stamp_ = ProfileStorage::StampOf(path);
     badFile_ = false;
     nextId_ = nextId;
     if (adopt) {
@@ -347,11 +346,11 @@ WcStatus SimProfileManager::ReadyLocked() {
 uint64_t SimProfileManager::ReadIdFileLocked() {
     const std::string path = dir_ + "/" + kIdFile;
     std::string text;
-    const WcStatus status = SimProfileStorage::ReadFile(path, 64, &text);
+    const WcStatus status = ProfileStorage::ReadFile(path, 64, &text);
     if (status == WC_STATUS_NOT_FOUND) return 0;
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
     int64_t n = 0;
-    if (status != WC_STATUS_SUCCESS || !SimProfileText::ParseNumber(text, 1, kMaxNextId, &n)) {
+    if (status != WC_STATUS_SUCCESS || !ProfileText::ParseNumber(text, 1, kMaxNextId, &n)) {
         Log(path + " is unreadable; ids continue after those of the store");
         return 0;
     }
@@ -425,7 +424,7 @@ WcStatus SimProfileManager::GetProfileByName(const std::string& name, WcProfile*
     std::lock_guard lock(mutex_);
     if (const WcStatus s = ReadyLocked()) return s;
     for (SimProfile* p : order_) {
-        if (SimProfileText::SameName(p->data_.profileName, name)) {
+        if (ProfileText::SameName(p->data_.profileName, name)) {
             *profile = p;
             return WC_STATUS_SUCCESS;
         }
@@ -503,7 +502,7 @@ WcStatus SimProfileManager::ExportProfile(WcProfile* profile, const std::string&
         if (p->state_ == SimProfile::State::Deleted) return WC_STATUS_NOT_FOUND;
         data = p->data_;
     }
-    const WcStatus status = SimProfileFile::Write(path, data, comment);
+    const WcStatus status = ProfileFileFormat::Write(path, data, comment);
     if (status != WC_STATUS_SUCCESS) Log("export to " + path + " failed");
     return status;
 }
@@ -514,11 +513,11 @@ WcStatus SimProfileManager::ImportProfile(WcProfile** profile, const std::string
     *profile = nullptr;
     WcProfileData data;
     std::string error;
-    if (const WcStatus s = SimProfileFile::Read(path, Defaults(), &data, &error)) {
+    if (const WcStatus s = ProfileFileFormat::Read(path, Defaults(), &data, &error)) {
         Log("import of " + path + " refused: " + (error.empty() ? "not found" : error));
         return s;
     }
-    if (!SimProfileValidator::Check(data, &error)) {
+    if (!ProfileValidator::Check(data, &error)) {
         Log("import of " + path + " refused: " + error);
         return WC_STATUS_BAD_FILE;
     }
@@ -531,7 +530,7 @@ WcStatus SimProfileManager::ImportProfile(WcProfile** profile, const std::string
         status = MutateLocked(
             [&](std::vector<Entry>& entries, uint64_t& nextId) {
                 for (const Entry& e : entries)
-                    if (SimProfileText::SameName(e.data.profileName, data.profileName)) return WC_STATUS_PROFILE_EXISTS;
+                    if (ProfileText::SameName(e.data.profileName, data.profileName)) return WC_STATUS_PROFILE_EXISTS;
                 if (!IssueId(nextId, &id)) return WC_STATUS_STORAGE_ERROR;
                 entries.push_back(Entry{id, data});
                 return WC_STATUS_SUCCESS;
@@ -559,7 +558,7 @@ bool SimProfileManager::FindRecord(const std::string& name, WcProfile** profile,
     FollowDataDirLocked();
     if (!loaded_ && LoadLocked(false, nullptr) != WC_STATUS_SUCCESS) return false;
     for (SimProfile* p : order_) {
-        if (SimProfileText::SameName(p->data_.profileName, name)) {
+        if (ProfileText::SameName(p->data_.profileName, name)) {
             if (profile) *profile = p;
             if (data) *data = p->data_;
             return true;
@@ -571,7 +570,7 @@ bool SimProfileManager::FindRecord(const std::string& name, WcProfile** profile,
 WcStatus SimProfileManager::StoreRecords(const std::vector<WcProfileData>& records) {
     for (const WcProfileData& r : records) {
         std::string error;
-        if (!SimProfileValidator::Check(r, &error)) {
+        if (!ProfileValidator::Check(r, &error)) {
             Log("records refused: " + error);
             return WC_STATUS_INVALID_ARGUMENT;
         }
@@ -643,7 +642,7 @@ WcStatus SimProfileManager::ReadName(WcProfile* profile, std::string* name) {
 WcStatus SimProfileManager::ProfileSetData(SimProfile* profile, const WcProfileData* data) {
     if (const WcStatus s = SimControl::Enter("WcProfile::SetData")) return s;
     if (!data) return WC_STATUS_INVALID_ARGUMENT;
-    if (std::string error; !SimProfileValidator::Check(*data, &error)) {
+    if (std::string error; !ProfileValidator::Check(*data, &error)) {
         Log("record refused: " + error);
         return WC_STATUS_INVALID_ARGUMENT;
     }
@@ -660,7 +659,7 @@ WcStatus SimProfileManager::ProfileSetData(SimProfile* profile, const WcProfileD
                 Entry* own = nullptr;
                 for (Entry& e : entries) {
                     if (!pending && e.id == profile->id_) own = &e;
-                    else if (SimProfileText::SameName(e.data.profileName, data->profileName))
+                    else if (ProfileText::SameName(e.data.profileName, data->profileName))
                         return WC_STATUS_PROFILE_EXISTS;
                 }
                 if (own) {

@@ -16,15 +16,15 @@
 #include <vector>
 
 #include "zelcore/WcProfileManager.h"
+#include "zelcore/common/ProfileStorage.h"
 #include "zelcore/sim/SimProfile.h"
-#include "zelcore/sim/SimProfileStorage.h"
 
 class SimProfileManager final : public WcProfileManager {
 public:
     // The process-wide store, shared by every client root.
     static SimProfileManager* Instance();
 
-    // With an empty folder the store follows SimPaths::DataDir(), checked at each call: when the
+    // With an empty folder the store follows DataPaths::DataDir(), checked at each call: when the
     // folder changes (another ZELVO_ROOT) the profiles of the old one are detached.
     explicit SimProfileManager(std::string dataDir = {});
     ~SimProfileManager() override;
@@ -117,7 +117,7 @@ private:
     bool loaded_ = false;
     bool badFile_ = false;  // the file at stamp_ could not be parsed
     std::string loadError_;
-    SimProfileStorage::Stamp stamp_;
+    ProfileStorage::Stamp stamp_;
     uint64_t nextId_ = 1;
     std::vector<std::unique_ptr<SimProfile>> objects_;  // every object handed out, never freed early
     std::vector<SimProfile*> order_;                    // the stored profiles in store order

@@ -1,9 +1,9 @@
 #include "zelcore/sim/SimRoot.h"
 
+#include "zelcore/common/ClientLogger.h"
 #include "zelcore/sim/SimAdapterManager.h"
 #include "zelcore/sim/SimControl.h"
 #include "zelcore/sim/SimEnvironment.h"
-#include "zelcore/sim/SimLogger.h"
 #include "zelcore/sim/SimProfileManager.h"
 #include "zelcore/sim/SimUtility.h"
 #if __has_include("zelcore/sim/SimConfigManager.h")
@@ -12,6 +12,9 @@
 #endif
 
 namespace {
+
+// Logger calls are counted and can be made to fail like every other operation of this library.
+[[maybe_unused]] const bool kLoggerGated = (ClientLogger::SetCallGate(&SimControl::Enter), true);
 
 // Component versions: configuration utility, application interface (declared and built),
 // reserved, authentication interface, authentication protocol driver.
@@ -90,7 +93,7 @@ WcStatus SimRoot::GetVersionInfo(WcVersionInfo* info) {
 WcStatus SimRoot::GetLogger(WcLogger** logger) {
     if (WcStatus injected = SimControl::Enter("Zelcore::GetLogger")) return injected;
     if (!logger) return WC_STATUS_INVALID_ARGUMENT;
-    *logger = SimLogger::Instance();
+    *logger = ClientLogger::Instance();
     return WC_STATUS_SUCCESS;
 }
 

@@ -1,8 +1,8 @@
 #include "zelcore/sim/SimWorldFile.h"
 
+#include "zelcore/common/BoundedFileReader.h"
+#include "zelcore/common/ProfileStorage.h"
 #include "zelcore/sim/SimDefaultWorld.h"
-#include "zelcore/sim/SimFileReader.h"
-#include "zelcore/sim/SimProfileStorage.h"
 #include "zelcore/sim/SimWorldParser.h"
 
 namespace {
@@ -17,10 +17,10 @@ std::string Folder(const std::string& path) {
 
 SimWorldFile::Result SimWorldFile::Read(const std::string& path, SimWorld* world, std::string* error) {
     std::string text;
-    const SimFileReader::Result read = SimFileReader::Read(path, SimWorldParser::kMaxFileSize, &text);
-    if (read == SimFileReader::Result::Missing) return Result::Missing;
-    if (read != SimFileReader::Result::Ok) {
-        *error = SimFileReader::Describe(read, path, SimWorldParser::kMaxFileSize);
+    const BoundedFileReader::Result read = BoundedFileReader::Read(path, SimWorldParser::kMaxFileSize, &text);
+    if (read == BoundedFileReader::Result::Missing) return Result::Missing;
+    if (read != BoundedFileReader::Result::Ok) {
+        *error = BoundedFileReader::Describe(read, path, SimWorldParser::kMaxFileSize);
         return Result::Bad;
     }
     if (!SimWorldParser::Parse(text, world, error)) {
@@ -32,11 +32,11 @@ SimWorldFile::Result SimWorldFile::Read(const std::string& path, SimWorld* world
 
 int SimWorldFile::Update(const std::string& path, const Change& change, std::string* error) {
     // The folder holds secrets (profile store, world): owner-only whoever creates it.
-    if (!SimProfileStorage::MakeDirs(Folder(path))) {
+    if (!ProfileStorage::MakeDirs(Folder(path))) {
         *error = "cannot create the folder " + Folder(path);
         return -1;
     }
-    SimProfileStorage::Lock lock(path + ".lock");
+    ProfileStorage::Lock lock(path + ".lock");
     if (!lock.Held()) {
         *error = "cannot lock " + path + ".lock";
         return -1;
@@ -51,7 +51,7 @@ int SimWorldFile::Update(const std::string& path, const Change& change, std::str
     const std::string text = SimWorldParser::Write(world);
     SimWorld checked;
     if (!SimWorldParser::Parse(text, &checked, error)) return -1;
-    if (!SimProfileStorage::WriteFileAtomic(path, text)) {
+    if (!ProfileStorage::WriteFileAtomic(path, text)) {
         *error = "cannot write " + path;
         return -1;
     }

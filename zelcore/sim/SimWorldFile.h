@@ -1,6 +1,6 @@
 #pragma once
 // The world file on disk, for the library and for zelcore-ctl. Reading never blocks and is
-// bounded (SimFileReader). A change is a read-modify-write under an exclusive lock on a lock file
+// bounded (BoundedFileReader). A change is a read-modify-write under an exclusive lock on a lock file
 // beside the world file, written to a unique temporary file that is flushed and renamed over it,
 // owner-only since it holds access point secrets: concurrent writers never lose each other's
 // changes and a reader only ever sees a whole file.

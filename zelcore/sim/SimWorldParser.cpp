@@ -7,8 +7,8 @@
 #include "zelcore/WcAdapterCapabilities.h"
 #include "zelcore/WcProfileData.h"
 #include "zelcore/WuIpAddress.h"
+#include "zelcore/common/ChannelPlan.h"
 #include "zelcore/sim/SimControl.h"
-#include "zelcore/sim/SimRadio.h"
 
 using nlohmann::json;
 
@@ -230,14 +230,14 @@ bool ParseAccessPoint(const json& object, const std::string& path, SimAccessPoin
     if (type == "adhoc") ap->adHoc = true;
     else if (type != "infrastructure") return r.Fail("type", "must be infrastructure or adhoc");
     if (frequency != 0) {
-        const uint32_t channel = SimRadio::ChannelOf(frequency);
-        if (channel == 0 || !SimRadio::IsValidChannel(ap->wirelessMode, channel) ||
-            SimRadio::FrequencyOf(ap->wirelessMode, channel) != frequency)
+        const uint32_t channel = ChannelPlan::ChannelOf(frequency);
+        if (channel == 0 || !ChannelPlan::IsValidChannel(ap->wirelessMode, channel) ||
+            ChannelPlan::FrequencyOf(ap->wirelessMode, channel) != frequency)
             return r.Fail("frequency", "is not a channel of the " + mode + " band");
         if (ap->channel != 0 && ap->channel != channel) return r.Fail("channel", "does not match the frequency");
         ap->channel = channel;
     }
-    if (!SimRadio::IsValidChannel(ap->wirelessMode, ap->channel))
+    if (!ChannelPlan::IsValidChannel(ap->wirelessMode, ap->channel))
         return r.Fail("channel", "is not a channel of the " + mode + " band");
     if (ap->security == SimSecurity::Wep) {
         const size_t n = ap->secret.size();

@@ -11,7 +11,7 @@
 #include <vector>
 
 template <typename Sink>
-class SimSinkRegistry {
+class SinkRegistry {
 public:
     void Register(Sink* sink, uint32_t mask) {
         std::lock_guard lock(m_mutex);

@@ -8,12 +8,12 @@
 #include <mutex>
 #include <thread>
 
-class SimEventQueue {
+class EventQueue {
 public:
-    SimEventQueue();
-    ~SimEventQueue();
-    SimEventQueue(const SimEventQueue&) = delete;
-    SimEventQueue& operator=(const SimEventQueue&) = delete;
+    EventQueue();
+    ~EventQueue();
+    EventQueue(const EventQueue&) = delete;
+    EventQueue& operator=(const EventQueue&) = delete;
 
     void Post(std::function<void()> delivery);
     // Drops deliveries not yet started (the one running finishes).

@@ -1,4 +1,4 @@
-#include "zelcore/sim/SimProfileText.h"
+#include "zelcore/common/ProfileText.h"
 
 #include <charconv>
 #include <map>
@@ -202,7 +202,7 @@ std::string LineError(size_t line, std::string_view what) {
 std::string FormatField(const Field& f, WcProfileData& d) {
     void* p = f.at(d);
     switch (f.kind) {
-    case Kind::Text: return SimProfileText::Quote(*static_cast<std::string*>(p));
+    case Kind::Text: return ProfileText::Quote(*static_cast<std::string*>(p));
     case Kind::Int32: return std::to_string(*static_cast<int32_t*>(p));
     case Kind::UInt32: return std::to_string(*static_cast<uint32_t*>(p));
     case Kind::UInt8: return std::to_string(*static_cast<uint8_t*>(p));
@@ -224,17 +224,17 @@ bool ReadField(const Field& f, std::string_view value, WcProfileData& d) {
     void* p = f.at(d);
     int64_t n = 0;
     switch (f.kind) {
-    case Kind::Text: return SimProfileText::Unquote(value, static_cast<std::string*>(p));
+    case Kind::Text: return ProfileText::Unquote(value, static_cast<std::string*>(p));
     case Kind::Int32:
-        if (!SimProfileText::ParseNumber(value, INT32_MIN, INT32_MAX, &n)) return false;
+        if (!ProfileText::ParseNumber(value, INT32_MIN, INT32_MAX, &n)) return false;
         *static_cast<int32_t*>(p) = static_cast<int32_t>(n);
         return true;
     case Kind::UInt32:
-        if (!SimProfileText::ParseNumber(value, 0, UINT32_MAX, &n)) return false;
+        if (!ProfileText::ParseNumber(value, 0, UINT32_MAX, &n)) return false;
         *static_cast<uint32_t*>(p) = static_cast<uint32_t>(n);
         return true;
     case Kind::UInt8:
-        if (!SimProfileText::ParseNumber(value, 0, 255, &n)) return false;
+        if (!ProfileText::ParseNumber(value, 0, 255, &n)) return false;
         *static_cast<uint8_t*>(p) = static_cast<uint8_t>(n);
         return true;
     case Kind::Bytes: {
@@ -254,12 +254,12 @@ bool ReadField(const Field& f, std::string_view value, WcProfileData& d) {
 
 }  // namespace
 
-std::string SimProfileText::Header(std::string_view magic, uint32_t version) {
+std::string ProfileText::Header(std::string_view magic, uint32_t version) {
     return std::string(magic) + " " + std::to_string(version) + "\n";
 }
 
-bool SimProfileText::Parse(std::string_view text, std::string_view magic, uint32_t version, Document* document,
-                           std::string* error, size_t maxSize) {
+bool ProfileText::Parse(std::string_view text, std::string_view magic, uint32_t version, Document* document,
+                        std::string* error, size_t maxSize) {
     std::string ignored;
     std::string& err = error ? *error : ignored;
     *document = Document{};
@@ -335,7 +335,7 @@ bool SimProfileText::Parse(std::string_view text, std::string_view magic, uint32
     return true;
 }
 
-void SimProfileText::WriteRecord(const WcProfileData& record, std::string* out) {
+void ProfileText::WriteRecord(const WcProfileData& record, std::string* out) {
     WcProfileData& d = const_cast<WcProfileData&>(record);  // fields are only read here
     for (const Field& f : Fields()) {
         *out += f.key;
@@ -350,8 +350,8 @@ void SimProfileText::WriteRecord(const WcProfileData& record, std::string* out) 
     }
 }
 
-bool SimProfileText::ReadRecord(const std::vector<Entry>& entries, WcProfileData* record, std::string* error,
-                                const std::vector<std::string_view>& extraKeys) {
+bool ProfileText::ReadRecord(const std::vector<Entry>& entries, WcProfileData* record, std::string* error,
+                             const std::vector<std::string_view>& extraKeys) {
     std::string ignored;
     std::string& err = error ? *error : ignored;
     WcProfileData d = *record;
@@ -390,7 +390,7 @@ bool SimProfileText::ReadRecord(const std::vector<Entry>& entries, WcProfileData
     return true;
 }
 
-std::string SimProfileText::Quote(std::string_view text) {
+std::string ProfileText::Quote(std::string_view text) {
     static const char digits[] = "0123456789ABCDEF";
     std::string out = "\"";
     for (size_t i = 0; i < text.size();) {
@@ -429,7 +429,7 @@ std::string SimProfileText::Quote(std::string_view text) {
     return out;
 }
 
-bool SimProfileText::Unquote(std::string_view value, std::string* text) {
+bool ProfileText::Unquote(std::string_view value, std::string* text) {
     if (value.size() < 2 || value.front() != '"' || value.back() != '"') return false;
     value = value.substr(1, value.size() - 2);
     std::string out;
@@ -463,7 +463,7 @@ bool SimProfileText::Unquote(std::string_view value, std::string* text) {
     return true;
 }
 
-bool SimProfileText::ParseNumber(std::string_view value, int64_t min, int64_t max, int64_t* out) {
+bool ProfileText::ParseNumber(std::string_view value, int64_t min, int64_t max, int64_t* out) {
     if (value.empty() || value.size() > 20 || value[0] == '+') return false;
     int64_t n = 0;
     const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
@@ -472,7 +472,7 @@ bool SimProfileText::ParseNumber(std::string_view value, int64_t min, int64_t ma
     return true;
 }
 
-bool SimProfileText::IsValidName(std::string_view name) {
+bool ProfileText::IsValidName(std::string_view name) {
     if (name.empty() || !IsValidUtf8(name)) return false;
     size_t characters = 0;
     for (size_t i = 0; i < name.size(); i += Utf8SequenceLength(name, i)) {
@@ -483,7 +483,7 @@ bool SimProfileText::IsValidName(std::string_view name) {
     return characters <= kMaxNameLength;
 }
 
-bool SimProfileText::SameName(std::string_view a, std::string_view b) {
+bool ProfileText::SameName(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i) {
         char x = a[i], y = b[i];
@@ -494,7 +494,7 @@ bool SimProfileText::SameName(std::string_view a, std::string_view b) {
     return true;
 }
 
-bool SimProfileText::IsValidUtf8(std::string_view text) {
+bool ProfileText::IsValidUtf8(std::string_view text) {
     for (size_t i = 0; i < text.size();) {
         const size_t n = Utf8SequenceLength(text, i);
         if (n == 0) return false;

@@ -1,10 +1,10 @@
 #pragma once
-// Where the simulated client library keeps its files: $ZELVO_ROOT/zelcore, else
+// Where a client library keeps its files: $ZELVO_ROOT/zelcore, else
 // $XDG_DATA_HOME/zelvo/zelcore. The library does not use the program's platform layer.
 #include <cstdlib>
 #include <string>
 
-namespace SimPaths {
+namespace DataPaths {
 
 inline std::string DataDir() {
     if (const char* root = std::getenv("ZELVO_ROOT"); root && *root) return std::string(root) + "/zelcore";
@@ -13,4 +13,4 @@ inline std::string DataDir() {
     return std::string(home && *home ? home : "/tmp") + "/.local/share/zelvo/zelcore";
 }
 
-}  // namespace SimPaths
+}  // namespace DataPaths

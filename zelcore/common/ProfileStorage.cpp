@@ -1,6 +1,6 @@
-#include "zelcore/sim/SimProfileStorage.h"
+#include "zelcore/common/ProfileStorage.h"
 
-#include "zelcore/sim/SimFileReader.h"
+#include "zelcore/common/BoundedFileReader.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -12,8 +12,8 @@
 
 namespace {
 
-SimProfileStorage::Stamp StampFrom(const struct stat& st) {
-    SimProfileStorage::Stamp s;
+ProfileStorage::Stamp StampFrom(const struct stat& st) {
+    ProfileStorage::Stamp s;
     s.exists = true;
     s.device = static_cast<uint64_t>(st.st_dev);
     s.inode = static_cast<uint64_t>(st.st_ino);
@@ -42,20 +42,20 @@ std::string DirOf(const std::string& path) {
 
 }  // namespace
 
-WcStatus SimProfileStorage::ReadFile(const std::string& path, size_t maxSize, std::string* text, Stamp* stamp) {
-    SimFileReader::Identity identity;
-    switch (SimFileReader::Read(path, maxSize, text, &identity)) {
-    case SimFileReader::Result::Ok: break;
-    case SimFileReader::Result::Missing: return WC_STATUS_NOT_FOUND;
-    case SimFileReader::Result::NotRegular:
-    case SimFileReader::Result::TooLarge: return WC_STATUS_BAD_FILE;
-    case SimFileReader::Result::Unreadable: return WC_STATUS_STORAGE_ERROR_READ;
+WcStatus ProfileStorage::ReadFile(const std::string& path, size_t maxSize, std::string* text, Stamp* stamp) {
+    BoundedFileReader::Identity identity;
+    switch (BoundedFileReader::Read(path, maxSize, text, &identity)) {
+    case BoundedFileReader::Result::Ok: break;
+    case BoundedFileReader::Result::Missing: return WC_STATUS_NOT_FOUND;
+    case BoundedFileReader::Result::NotRegular:
+    case BoundedFileReader::Result::TooLarge: return WC_STATUS_BAD_FILE;
+    case BoundedFileReader::Result::Unreadable: return WC_STATUS_STORAGE_ERROR_READ;
     }
     if (stamp) *stamp = Stamp{true, identity.device, identity.inode, identity.size, identity.mtimeNs};
     return WC_STATUS_SUCCESS;
 }
 
-bool SimProfileStorage::WriteFileAtomic(const std::string& path, std::string_view text) {
+bool ProfileStorage::WriteFileAtomic(const std::string& path, std::string_view text) {
     std::string temp = path + std::string(kTempSuffix) + "XXXXXX";
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);  // mode 0600
     if (fd < 0) return false;
@@ -74,13 +74,13 @@ bool SimProfileStorage::WriteFileAtomic(const std::string& path, std::string_vie
     return true;
 }
 
-SimProfileStorage::Stamp SimProfileStorage::StampOf(const std::string& path) {
+ProfileStorage::Stamp ProfileStorage::StampOf(const std::string& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return {};
     return StampFrom(st);
 }
 
-bool SimProfileStorage::MakeDirs(const std::string& dir) {
+bool ProfileStorage::MakeDirs(const std::string& dir) {
     if (dir.empty()) return false;
     for (size_t pos = 1;; ++pos) {
         pos = dir.find('/', pos);
@@ -92,7 +92,7 @@ bool SimProfileStorage::MakeDirs(const std::string& dir) {
     return ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-SimProfileStorage::Lock::Lock(const std::string& path) {
+ProfileStorage::Lock::Lock(const std::string& path) {
     fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd_ < 0) return;
     while (::flock(fd_, LOCK_EX) != 0) {
@@ -103,6 +103,6 @@ SimProfileStorage::Lock::Lock(const std::string& path) {
     }
 }
 
-SimProfileStorage::Lock::~Lock() {
+ProfileStorage::Lock::~Lock() {
     if (fd_ >= 0) ::close(fd_);  // closing releases the lock
 }

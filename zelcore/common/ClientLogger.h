@@ -9,9 +9,15 @@
 
 #include "zelcore/WcLogger.h"
 
-class SimLogger final : public WcLogger {
+class ClientLogger final : public WcLogger {
 public:
-    static SimLogger* Instance();
+    static ClientLogger* Instance();
+
+    // A library that counts calls or injects failures for its tests sees each SetLevel and
+    // SetLogFile here first (operation named "WcLogger::SetLevel"); a non-zero answer is returned
+    // instead of doing the call. Null (the start) lets every call through.
+    using CallGate = WcStatus (*)(const char* operation);
+    static void SetCallGate(CallGate gate);
 
     WcStatus SetLevel(uint32_t level) override;
     // Any non-empty name turns the log on; the name itself only says that a log is wanted, the
@@ -27,10 +33,11 @@ public:
     // The log file: the parent of the library's data folder (ZELVO_ROOT when that is set).
     static std::string LogPath();
 
-    SimLogger() = default;
-    ~SimLogger() override = default;
+    ClientLogger() = default;
+    ~ClientLogger() override = default;
 
 private:
+    static WcStatus Gate(const char* operation);
     void WriteLocked(uint32_t level, const std::string& text);
     void FlushWaitingLocked();
 

@@ -8,7 +8,7 @@
 
 #include "zelcore/WcStatus.h"
 
-class SimProfileStorage {
+class ProfileStorage {
 public:
     // What identifies one version of a file; a replaced file gets a new inode.
     struct Stamp {

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "zelcore/WcProfileData.h"
-#include "zelcore/sim/SimProfileValidator.h"
+#include "zelcore/common/ProfileValidator.h"
 
-class SimProfileText {
+class ProfileText {
 public:
     struct Entry {
         std::string key;
@@ -36,8 +36,8 @@ public:
     // A profile file holds one record; a record at every limit takes less than 2 MiB even
     // with every byte escaped, so whatever the store holds can be exported and imported again.
     static constexpr size_t kMaxFileSize = size_t{4} << 20;
-    static constexpr size_t kMaxNameLength = SimProfileValidator::kMaxNameCharacters;
-    static constexpr size_t kMaxAuthorities = SimProfileValidator::kMaxAuthorities;
+    static constexpr size_t kMaxNameLength = ProfileValidator::kMaxNameCharacters;
+    static constexpr size_t kMaxAuthorities = ProfileValidator::kMaxAuthorities;
 
     // Parses a whole document whose first line is "<magic> <version>". Duplicate keys within
     // one scope, stray lines, a missing "end", a version other than `version` or a text larger

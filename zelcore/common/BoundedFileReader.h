@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-class SimFileReader {
+class BoundedFileReader {
 public:
     enum class Result { Ok, Missing, NotRegular, TooLarge, Unreadable };
 

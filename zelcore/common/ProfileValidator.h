@@ -9,7 +9,7 @@
 
 #include "zelcore/WcProfileData.h"
 
-class SimProfileValidator {
+class ProfileValidator {
 public:
     static constexpr size_t kMaxNameCharacters = 32;
     static constexpr size_t kMaxSsidCharacters = 32;

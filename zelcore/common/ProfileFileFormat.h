@@ -7,7 +7,7 @@
 #include "zelcore/WcProfileData.h"
 #include "zelcore/WcStatus.h"
 
-class SimProfileFile {
+class ProfileFileFormat {
 public:
     static constexpr std::string_view kMagic = "ZELVO-PROFILE";
     static constexpr uint32_t kVersion = 1;
@@ -15,12 +15,12 @@ public:
     // The file's text; `comment` (one line, may be empty) becomes a comment line.
     static std::string Format(const WcProfileData& record, std::string_view comment);
     // Fields absent from the file keep the value they have in `defaults`. WC_STATUS_BAD_FILE
-    // for anything malformed or a record past the limits of SimProfileValidator; `record`
+    // for anything malformed or a record past the limits of ProfileValidator; `record`
     // changes only on success.
     static WcStatus Parse(std::string_view text, const WcProfileData& defaults, WcProfileData* record,
                           std::string* error = nullptr);
     // WC_STATUS_NOT_FOUND when absent, WC_STATUS_BAD_FILE when unreadable, larger than
-    // SimProfileText::kMaxFileSize or malformed.
+    // ProfileText::kMaxFileSize or malformed.
     static WcStatus Read(const std::string& path, const WcProfileData& defaults, WcProfileData* record,
                          std::string* error = nullptr);
     // Replaces the file in one step, mode 0600. WC_STATUS_INVALID_ARGUMENT for a comment with a

@@ -1,4 +1,4 @@
-#include "zelcore/sim/SimFileReader.h"
+#include "zelcore/common/BoundedFileReader.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cerrno>
 
-SimFileReader::Result SimFileReader::Read(const std::string& path, size_t maxSize, std::string* text,
-                                          Identity* identity) {
+BoundedFileReader::Result BoundedFileReader::Read(const std::string& path, size_t maxSize, std::string* text,
+                                                  Identity* identity) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? Result::Missing : Result::Unreadable;
     struct stat info {};
@@ -58,7 +58,7 @@ SimFileReader::Result SimFileReader::Read(const std::string& path, size_t maxSiz
     return Result::Ok;
 }
 
-std::string SimFileReader::Describe(Result result, const std::string& path, size_t maxSize) {
+std::string BoundedFileReader::Describe(Result result, const std::string& path, size_t maxSize) {
     switch (result) {
     case Result::Ok: return path;
     case Result::Missing: return path + " does not exist";

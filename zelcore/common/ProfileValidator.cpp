@@ -1,9 +1,9 @@
-#include "zelcore/sim/SimProfileValidator.h"
+#include "zelcore/common/ProfileValidator.h"
 
 #include <cstdint>
 #include <string_view>
 
-#include "zelcore/sim/SimProfileText.h"
+#include "zelcore/common/ProfileText.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ bool InRange(int64_t value, int64_t min, int64_t max) { return value >= min && v
 
 }  // namespace
 
-bool SimProfileValidator::Check(const WcProfileData& d, std::string* error) {
+bool ProfileValidator::Check(const WcProfileData& d, std::string* error) {
     std::string ignored;
     std::string& err = error ? *error : ignored;
     auto fail = [&](const std::string& what) {
@@ -36,7 +36,7 @@ bool SimProfileValidator::Check(const WcProfileData& d, std::string* error) {
         return fail(field + " is longer than " + std::to_string(limit) + " " + unit);
     };
 
-    if (!SimProfileText::IsValidName(d.profileName) || d.profileName.find_first_not_of(" \t") == std::string::npos)
+    if (!ProfileText::IsValidName(d.profileName) || d.profileName.find_first_not_of(" \t") == std::string::npos)
         return fail("profileName must have 1 to 32 characters, not only blanks, and no control characters");
     for (size_t i = 0; i < d.ssid.size(); ++i)
         if (Characters(d.ssid[i]) > kMaxSsidCharacters)

@@ -1,10 +1,10 @@
-#include "zelcore/sim/SimEventQueue.h"
+#include "zelcore/common/EventQueue.h"
 
 #include <chrono>
 
-SimEventQueue::SimEventQueue() : m_thread([this] { Run(); }) {}
+EventQueue::EventQueue() : m_thread([this] { Run(); }) {}
 
-SimEventQueue::~SimEventQueue() {
+EventQueue::~EventQueue() {
     {
         std::lock_guard lock(m_mutex);
         m_stop = true;
@@ -14,7 +14,7 @@ SimEventQueue::~SimEventQueue() {
     if (m_thread.joinable()) m_thread.join();
 }
 
-void SimEventQueue::Post(std::function<void()> delivery) {
+void EventQueue::Post(std::function<void()> delivery) {
     {
         std::lock_guard lock(m_mutex);
         if (m_stop) return;
@@ -23,19 +23,19 @@ void SimEventQueue::Post(std::function<void()> delivery) {
     m_wake.notify_one();
 }
 
-void SimEventQueue::Clear() {
+void EventQueue::Clear() {
     std::lock_guard lock(m_mutex);
     m_queue.clear();
 }
 
-bool SimEventQueue::WaitIdle(uint32_t timeoutMs) {
+bool EventQueue::WaitIdle(uint32_t timeoutMs) {
     std::unique_lock lock(m_mutex);
     if (IsEventThread()) return m_queue.empty();
     return m_idle.wait_for(lock, std::chrono::milliseconds(timeoutMs),
                            [this] { return m_queue.empty() && !m_running; });
 }
 
-void SimEventQueue::Run() {
+void EventQueue::Run() {
     std::unique_lock lock(m_mutex);
     for (;;) {
         m_wake.wait(lock, [this] { return m_stop || !m_queue.empty(); });

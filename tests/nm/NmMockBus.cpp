@@ -1,0 +1,189 @@
+#include "NmMockBus.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+constexpr const char* kService = "org.freedesktop.NetworkManager";
+constexpr const char* kMockPath = "/org/freedesktop";
+constexpr const char* kMockInterface = "org.freedesktop.DBus.Mock";
+constexpr int kCallTimeoutMs = 5000;
+
+pid_t Spawn(const std::vector<std::string>& argv, int stdoutFd, const std::string& logPath) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (stdoutFd >= 0) posix_spawn_file_actions_adddup2(&actions, stdoutFd, 1);
+    else posix_spawn_file_actions_addopen(&actions, 1, logPath.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, logPath.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+    std::vector<char*> args;
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+void Stop(pid_t& pid) {
+    if (pid <= 0) return;
+    kill(pid, SIGTERM);
+    // A process that ignores the request is ended after a deadline.
+    for (int i = 0; i < 300; ++i) {
+        if (waitpid(pid, nullptr, WNOHANG) == pid) {
+            pid = -1;
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    pid = -1;
+}
+
+}  // namespace
+
+bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds deadline) {
+    const auto end = std::chrono::steady_clock::now() + deadline;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+NmMockBus::NmMockBus() {
+    char pattern[] = "/tmp/zelvo-nm-XXXXXX";
+    if (mkdtemp(pattern)) m_dir = pattern;
+}
+
+NmMockBus::~NmMockBus() {
+    StopMock();
+    if (m_connection) {
+        g_dbus_connection_close_sync(m_connection, nullptr, nullptr);
+        g_object_unref(m_connection);
+    }
+    Stop(m_busPid);
+    if (!m_dir.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_dir, ignored);
+    }
+}
+
+bool NmMockBus::StartBus() {
+    int fds[2];
+    if (m_dir.empty() || pipe(fds) != 0) {
+        m_error = "no temporary folder or pipe";
+        return false;
+    }
+    m_busPid = Spawn({"/usr/bin/dbus-daemon", "--session", "--nofork", "--print-address"}, fds[1], m_dir + "/bus.log");
+    close(fds[1]);
+    std::string line;
+    char c;
+    while (m_busPid > 0 && read(fds[0], &c, 1) == 1 && c != '\n') line += c;
+    close(fds[0]);
+    if (m_busPid <= 0 || line.empty()) {
+        m_error = "dbus-daemon did not start";
+        return false;
+    }
+    m_address = line;
+    setenv("DBUS_SYSTEM_BUS_ADDRESS", m_address.c_str(), 1);
+    GError* error = nullptr;
+    m_connection =
+        g_dbus_connection_new_for_address_sync(m_address.c_str(),
+                                               GDBusConnectionFlags(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                                                    G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+                                               nullptr, nullptr, &error);
+    if (!m_connection) {
+        m_error = error ? error->message : "cannot connect";
+        g_clear_error(&error);
+        return false;
+    }
+    return true;
+}
+
+bool NmMockBus::NameOwned() {
+    GVariant* reply =
+        g_dbus_connection_call_sync(m_connection, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                    "org.freedesktop.DBus", "NameHasOwner", g_variant_new("(s)", kService),
+                                    G_VARIANT_TYPE("(b)"), G_DBUS_CALL_FLAGS_NONE, kCallTimeoutMs, nullptr, nullptr);
+    if (!reply) return false;
+    gboolean owned = FALSE;
+    g_variant_get(reply, "(b)", &owned);
+    g_variant_unref(reply);
+    return owned;
+}
+
+bool NmMockBus::StartMock() {
+    const std::string templ = std::string(ZELVO_NM_TEMPLATE);
+    m_mockPid = Spawn({"/usr/bin/python3", "-m", "dbusmock", "--template", templ}, -1, m_dir + "/mock.log");
+    if (m_mockPid <= 0 || !WaitUntil([this] { return NameOwned(); })) {
+        m_error = "the NetworkManager mock did not start (see " + m_dir + "/mock.log)";
+        return false;
+    }
+    return true;
+}
+
+void NmMockBus::StopMock() {
+    Stop(m_mockPid);
+    if (m_connection) WaitUntil([this] { return !NameOwned(); });
+}
+
+GVariant* NmMockBus::Call(const char* method, GVariant* args) {
+    GError* error = nullptr;
+    GVariant* reply = g_dbus_connection_call_sync(m_connection, kService, kMockPath, kMockInterface, method, args,
+                                                  nullptr, G_DBUS_CALL_FLAGS_NONE, kCallTimeoutMs, nullptr, &error);
+    if (!reply) {
+        m_error = std::string(method) + ": " + (error ? error->message : "no reply");
+        g_clear_error(&error);
+    }
+    return reply;
+}
+
+namespace {
+std::string PathOf(GVariant* reply) {
+    if (!reply) return {};
+    const gchar* path = nullptr;
+    g_variant_get(reply, "(&s)", &path);
+    std::string out = path ? path : "";
+    g_variant_unref(reply);
+    return out;
+}
+bool Done(GVariant* reply) {
+    if (!reply) return false;
+    g_variant_unref(reply);
+    return true;
+}
+}  // namespace
+
+std::string NmMockBus::AddWifi(const std::string& name, const std::string& iface, uint32_t state,
+                               const std::string& mac, const std::string& driver, const std::string& version) {
+    return PathOf(Call("AddZelvoWifi", g_variant_new("(ssusss)", name.c_str(), iface.c_str(), state, mac.c_str(),
+                                                     driver.c_str(), version.c_str())));
+}
+
+std::string NmMockBus::AddEthernet(const std::string& name, const std::string& iface, uint32_t state) {
+    return PathOf(Call("AddEthernetDevice", g_variant_new("(ssi)", name.c_str(), iface.c_str(), gint32(state))));
+}
+
+bool NmMockBus::RemoveDevice(const std::string& path) {
+    return Done(Call("RemoveDevice", g_variant_new("(o)", path.c_str())));
+}
+
+bool NmMockBus::SetDeviceState(const std::string& path, uint32_t state, uint32_t reason) {
+    return Done(Call("SetDeviceState", g_variant_new("(ouu)", path.c_str(), state, reason)));
+}
+
+bool NmMockBus::SetRadio(bool softwareOn, bool hardwareOn) {
+    return Done(Call("SetRadio", g_variant_new("(bb)", softwareOn, hardwareOn)));
+}

@@ -1,0 +1,101 @@
+#include "zelcore/nm/NmAdapter.h"
+
+#include "zelcore/WcAdapterState.h"
+#include "zelcore/nm/NmStateMap.h"
+
+NmAdapter::NmAdapter(const NmDeviceInfo& info, const NmRadio& radio) : m_info(info), m_driver(*this, radio) {}
+
+uint32_t NmAdapter::AddRef() { return ++m_refs; }
+
+uint32_t NmAdapter::Release() {
+    const uint32_t refs = --m_refs;
+    if (refs == 0) delete this;
+    return refs;
+}
+
+NmDeviceInfo NmAdapter::Info() const {
+    std::lock_guard lock(m_mutex);
+    return m_info;
+}
+
+void NmAdapter::SetInfo(const NmDeviceInfo& info) {
+    std::lock_guard lock(m_mutex);
+    m_info = info;
+}
+
+void NmAdapter::MarkRemoved() {
+    std::lock_guard lock(m_mutex);
+    m_removed = true;
+}
+
+bool NmAdapter::Removed() const {
+    std::lock_guard lock(m_mutex);
+    return m_removed;
+}
+
+WcStatus NmAdapter::GetName(std::string* name) {
+    if (!name) return WC_STATUS_INVALID_ARGUMENT;
+    std::lock_guard lock(m_mutex);
+    *name = m_info.iface;
+    return WC_STATUS_SUCCESS;
+}
+
+WcStatus NmAdapter::GetMacAddress(WuMacAddress* mac) {
+    if (!mac) return WC_STATUS_INVALID_ARGUMENT;
+    std::lock_guard lock(m_mutex);
+    *mac = m_info.mac;
+    return WC_STATUS_SUCCESS;
+}
+
+WcStatus NmAdapter::GetState(uint32_t* state) {
+    if (!state) return WC_STATUS_INVALID_ARGUMENT;
+    std::lock_guard lock(m_mutex);
+    *state = m_removed ? WC_ADAPTER_STATE_REMOVED : NmStateMap::AdapterState(m_info.state, m_info.reason);
+    return WC_STATUS_SUCCESS;
+}
+
+// The address comes with the IP configuration of a later step; until then none is claimed.
+WcStatus NmAdapter::GetIPAddress(WuIp6Address*) { return WC_STATUS_NOT_SUPPORTED; }
+
+WcStatus NmAdapter::GetAdapterConfig(WcAdapterConfig** config, uint32_t) {
+    if (!config) return WC_STATUS_INVALID_ARGUMENT;
+    *config = &m_config;
+    return WC_STATUS_SUCCESS;
+}
+
+WcStatus NmAdapter::GetAdapterDriver(WcAdapterDriver** driver, uint32_t) {
+    if (!driver) return WC_STATUS_INVALID_ARGUMENT;
+    *driver = &m_driver;
+    return WC_STATUS_SUCCESS;
+}
+
+// The interface name: it names the device to the system and stays the same across restarts of
+// NetworkManager, unlike the device's object path.
+WcStatus NmAdapter::GetAdapterId(uint32_t kind, std::string* id) {
+    if (!id) return WC_STATUS_INVALID_ARGUMENT;
+    if (kind != WC_ADAPTER_ID_INTERFACE) return WC_STATUS_NOT_SUPPORTED;
+    std::lock_guard lock(m_mutex);
+    if (m_info.iface.empty()) return WC_STATUS_NOT_AVAILABLE;
+    *id = m_info.iface;
+    return WC_STATUS_SUCCESS;
+}
+
+// NetworkManager always drives its devices; handing a device to other client software is not
+// offered (a later step may map it onto the device's "managed" switch).
+WcStatus NmAdapter::SetZeroConfigState(uint32_t) { return WC_STATUS_NOT_SUPPORTED; }
+WcStatus NmAdapter::SetActiveSupplicant(uint32_t supplicant) {
+    if (supplicant >= 3) return WC_STATUS_INVALID_ARGUMENT;
+    return WC_STATUS_NOT_SUPPORTED;
+}
+
+WcStatus NmAdapter::RegisterForEvents(WcAdapterEventSink* sink, uint32_t mask) {
+    if (!sink || mask == 0) return WC_STATUS_INVALID_ARGUMENT;
+    if (Removed()) return WC_STATUS_NOT_FOUND;
+    m_sinks.Register(sink, mask);
+    return WC_STATUS_SUCCESS;
+}
+
+WcStatus NmAdapter::UnregisterForEvents(WcAdapterEventSink* sink) {
+    if (!sink) return WC_STATUS_INVALID_ARGUMENT;
+    return m_sinks.Unregister(sink, 0xFFFFFFFFu) ? WC_STATUS_SUCCESS : WC_STATUS_NOT_FOUND;
+}

@@ -1,0 +1,52 @@
+#pragma once
+// One Wi-Fi device of NetworkManager as a client API adapter, owning its configuration and driver
+// objects. Reference counted; the environment holds one reference while the device is present.
+// Every answer comes from the copy of the device's properties the library's thread keeps up to
+// date, so no call waits on NetworkManager.
+#include <atomic>
+#include <mutex>
+
+#include "zelcore/WcAdapter.h"
+#include "zelcore/common/SinkRegistry.h"
+#include "zelcore/nm/NmAdapterConfig.h"
+#include "zelcore/nm/NmAdapterDriver.h"
+#include "zelcore/nm/NmDeviceInfo.h"
+
+class NmRadio;
+
+class NmAdapter final : public WcAdapter {
+public:
+    NmAdapter(const NmDeviceInfo& info, const NmRadio& radio);
+
+    uint32_t AddRef() override;
+    uint32_t Release() override;
+    WcStatus GetName(std::string* name) override;
+    WcStatus GetMacAddress(WuMacAddress* mac) override;
+    WcStatus GetState(uint32_t* state) override;
+    WcStatus GetIPAddress(WuIp6Address* address) override;
+    WcStatus GetAdapterConfig(WcAdapterConfig** config, uint32_t reserved) override;
+    WcStatus GetAdapterDriver(WcAdapterDriver** driver, uint32_t reserved) override;
+    WcStatus GetAdapterId(uint32_t kind, std::string* id) override;
+    WcStatus SetZeroConfigState(uint32_t enabled) override;
+    WcStatus SetActiveSupplicant(uint32_t supplicant) override;
+    WcStatus RegisterForEvents(WcAdapterEventSink* sink, uint32_t mask) override;
+    WcStatus UnregisterForEvents(WcAdapterEventSink* sink) override;
+
+    // Used by the library's thread.
+    NmDeviceInfo Info() const;
+    void SetInfo(const NmDeviceInfo& info);
+    void MarkRemoved();
+    bool Removed() const;
+    SinkRegistry<WcAdapterEventSink>& Sinks() { return m_sinks; }
+
+private:
+    ~NmAdapter() override = default;
+
+    mutable std::mutex m_mutex;
+    NmDeviceInfo m_info;
+    bool m_removed = false;
+    std::atomic<uint32_t> m_refs{1};
+    SinkRegistry<WcAdapterEventSink> m_sinks;
+    NmAdapterConfig m_config;
+    NmAdapterDriver m_driver;
+};

@@ -1,0 +1,162 @@
+#include "zelcore/nm/NmEnvironment.h"
+
+#include <algorithm>
+
+#include "zelcore/WcAdapterState.h"
+#include "zelcore/WcEvents.h"
+#include "zelcore/common/ClientLogger.h"
+#include "zelcore/nm/NmAdapter.h"
+#include "zelcore/nm/NmClientLoop.h"
+#include "zelcore/nm/NmStateMap.h"
+
+namespace {
+
+constexpr uint32_t kStartWaitMs = 3000;  // a first look at NetworkManager; later changes come as events
+
+}  // namespace
+
+NmEnvironment& NmEnvironment::Instance() {
+    static NmEnvironment* const environment = new NmEnvironment();  // lives as long as the process
+    return *environment;
+}
+
+void NmEnvironment::Start() {
+    std::lock_guard lock(m_startMutex);
+    if (m_loop) return;
+    m_loop = std::make_unique<NmClientLoop>(*this);
+    if (!m_loop->WaitStarted(kStartWaitMs))
+        OnTrace("zelcore: NetworkManager did not answer in time; going on without it");
+}
+
+void NmEnvironment::Stop() {
+    std::lock_guard lock(m_startMutex);
+    m_loop.reset();
+    ForgetAll();
+    m_managerSinks.Clear();
+}
+
+void NmEnvironment::ForgetAll() {
+    std::vector<NmAdapter*> gone;
+    {
+        std::lock_guard lock(m_mutex);
+        gone.swap(m_adapters);
+        m_running = false;
+    }
+    for (NmAdapter* a : gone) {
+        a->MarkRemoved();
+        a->Sinks().Clear();
+        a->Release();
+    }
+}
+
+uint32_t NmEnvironment::AdapterCount() {
+    std::lock_guard lock(m_mutex);
+    return static_cast<uint32_t>(m_adapters.size());
+}
+
+NmAdapter* NmEnvironment::AdapterAt(uint32_t index) {
+    std::lock_guard lock(m_mutex);
+    if (index >= m_adapters.size()) return nullptr;
+    m_adapters[index]->AddRef();
+    return m_adapters[index];
+}
+
+bool NmEnvironment::ServiceRunning() {
+    std::lock_guard lock(m_mutex);
+    return m_running;
+}
+
+NmAdapter* NmEnvironment::Find(const std::string& path) {
+    for (NmAdapter* a : m_adapters)
+        if (a->Info().path == path) return a;
+    return nullptr;
+}
+
+void NmEnvironment::OnServiceRunning(bool running) {
+    bool changed;
+    {
+        std::lock_guard lock(m_mutex);
+        changed = m_running != running;
+        m_running = running;
+    }
+    if (changed && !running) OnTrace("zelcore: NetworkManager left the system bus");
+    if (!running) {
+        // The devices go with it; each is reported removed.
+        std::vector<std::string> paths;
+        {
+            std::lock_guard lock(m_mutex);
+            for (NmAdapter* a : m_adapters) paths.push_back(a->Info().path);
+        }
+        for (const auto& path : paths) OnDeviceGone(path);
+    }
+}
+
+void NmEnvironment::OnDeviceSeen(const NmDeviceInfo& info) {
+    NmAdapter* adapter = nullptr;
+    NmDeviceInfo old;
+    bool inserted = false;
+    {
+        std::lock_guard lock(m_mutex);
+        adapter = Find(info.path);
+        if (!adapter) {
+            adapter = new NmAdapter(info, m_radio);
+            m_adapters.push_back(adapter);
+            inserted = true;
+        } else {
+            old = adapter->Info();
+            adapter->SetInfo(info);
+        }
+        adapter->AddRef();  // held while delivering
+    }
+    if (inserted) {
+        OnTrace("zelcore: adapter " + info.iface + " (" + info.mac.ToString() + ") inserted");
+        NotifyManager(WC_NOTIFY_ADAPTER_INSERT, adapter);
+    } else if (old.state != info.state) {
+        const auto events = NmStateMap::Events(old.state, info.state, info.reason, info.connection);
+        Deliver(adapter, events);
+        if (NmStateMap::AdapterState(old.state, old.reason) != NmStateMap::AdapterState(info.state, info.reason))
+            NotifyManager(WC_NOTIFY_ADAPTER_STATE_CHANGE, adapter);
+    }
+    adapter->Release();
+}
+
+void NmEnvironment::OnDeviceGone(const std::string& path) {
+    NmAdapter* adapter = nullptr;
+    {
+        std::lock_guard lock(m_mutex);
+        adapter = Find(path);
+        if (!adapter) return;
+        m_adapters.erase(std::remove(m_adapters.begin(), m_adapters.end(), adapter), m_adapters.end());
+        adapter->MarkRemoved();
+    }
+    OnTrace("zelcore: adapter " + adapter->Info().iface + " removed");
+    Deliver(adapter, {{WC_EVENT_ADAPTER_STATUS, WC_ADAPTER_STATUS_REMOVED, {}}});
+    NotifyManager(WC_NOTIFY_ADAPTER_REMOVED, adapter);
+    adapter->Release();  // the environment's reference; callers may hold more
+}
+
+void NmEnvironment::OnRadio(bool softwareOn, bool hardwareOn) {
+    const uint32_t before = m_radio.State();
+    m_radio.Set(softwareOn, hardwareOn);
+    if (m_radio.State() != before)
+        OnTrace(std::string("zelcore: radio ") + (softwareOn ? "on" : "off") + " by software, " +
+                (hardwareOn ? "on" : "off") + " by the hardware switch");
+}
+
+void NmEnvironment::OnTrace(const std::string& text) { ClientLogger::Instance()->Write(1, text); }
+
+void NmEnvironment::Deliver(NmAdapter* adapter, const std::vector<NmStatusEvent>& events) {
+    ClientLogger* logger = ClientLogger::Instance();
+    for (const auto& event : events) {
+        if (logger->Level() >= 2)
+            logger->Write(2, "zelcore adapter " + adapter->Info().iface + ": event " + std::to_string(event.type) +
+                                 " status " + std::to_string(event.status) + (event.extra ? ", " + *event.extra : ""));
+        adapter->Sinks().Deliver(event.type, [&](WcAdapterEventSink* sink) {
+            sink->OnStatusEvent(event.type, event.status, event.extra ? event.extra->c_str() : nullptr, adapter);
+        });
+    }
+}
+
+void NmEnvironment::NotifyManager(uint32_t flag, NmAdapter* adapter) {
+    m_managerSinks.Deliver(flag, [&](WcAdapterManagerSink* sink) { sink->OnAdapterEvent(flag, adapter); });
+}

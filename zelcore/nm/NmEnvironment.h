@@ -1,0 +1,59 @@
+#pragma once
+// The NetworkManager client library's state, one per process: the Wi-Fi devices as adapters, the
+// adapter manager's sinks and the radio switches. It follows what the NetworkManager thread
+// reports and calls the sinks on that thread, never while holding its own lock.
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "zelcore/WcAdapterManager.h"
+#include "zelcore/common/SinkRegistry.h"
+#include "zelcore/nm/NmDeviceListener.h"
+#include "zelcore/nm/NmRadio.h"
+#include "zelcore/nm/NmStatusEvent.h"
+
+class NmAdapter;
+class NmClientLoop;
+
+class NmEnvironment final : public NmDeviceListener {
+public:
+    static NmEnvironment& Instance();
+
+    // Starts the NetworkManager thread once and waits (with a deadline) for its first look, so
+    // the first caller already sees the adapters present.
+    void Start();
+    // Stops the thread and forgets every adapter and sink without notifying anyone; Start runs
+    // again on the current system bus. For tests, each on a bus of its own.
+    void Stop();
+
+    uint32_t AdapterCount();
+    // The adapter at index with one reference for the caller, or null.
+    NmAdapter* AdapterAt(uint32_t index);
+    SinkRegistry<WcAdapterManagerSink>& ManagerSinks() { return m_managerSinks; }
+    const NmRadio& Radio() const { return m_radio; }
+    bool ServiceRunning();
+
+    void OnServiceRunning(bool running) override;
+    void OnDeviceSeen(const NmDeviceInfo& info) override;
+    void OnDeviceGone(const std::string& path) override;
+    void OnRadio(bool softwareOn, bool hardwareOn) override;
+    void OnTrace(const std::string& text) override;
+
+private:
+    NmEnvironment() = default;
+    ~NmEnvironment() override = default;
+
+    NmAdapter* Find(const std::string& path);
+    void Deliver(NmAdapter* adapter, const std::vector<NmStatusEvent>& events);
+    void NotifyManager(uint32_t flag, NmAdapter* adapter);
+    void ForgetAll();
+
+    std::mutex m_mutex;                  // m_adapters, m_running
+    std::vector<NmAdapter*> m_adapters;  // each holds the environment's reference
+    bool m_running = false;
+    NmRadio m_radio;
+    SinkRegistry<WcAdapterManagerSink> m_managerSinks;
+    std::mutex m_startMutex;  // m_loop
+    std::unique_ptr<NmClientLoop> m_loop;
+};
