@@ -301,8 +301,12 @@ TEST_F(ProgramTest, MissingClientLibraryEndsAtOnce) {
     std::filesystem::remove(root / "app/libzelcoreU.so");
     QProcess& program = Start();
     EXPECT_EQ(Finish(program), 1);
-    EXPECT_EQ(Trace(),
-              (std::vector<std::string>{"WmApp::InitInstance()", "WmApp::InitInstance() Load Zelcore failed"}));
+    // The fixed line, then the reason (which file could not be loaded).
+    const std::vector<std::string> trace = Trace();
+    ASSERT_EQ(trace.size(), 3u);
+    EXPECT_EQ(trace[0], "WmApp::InitInstance()");
+    EXPECT_EQ(trace[1], "WmApp::InitInstance() Load Zelcore failed");
+    EXPECT_NE(trace[2].find("app/libzelcoreU.so"), std::string::npos) << trace[2];
     EXPECT_FALSE(std::filesystem::exists(root / "boxes.txt"));
 }
 
