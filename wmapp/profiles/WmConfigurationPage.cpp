@@ -286,9 +286,10 @@ bool WmConfigurationPage::AutoSelectChecked() const { return m_autoSelect->isChe
 
 bool WmConfigurationPage::AdapterUnavailable() {
     if (!m_context) return true;
-    if (auto lock = WmMonitorGate::TryLock(); lock.owns_lock())
+    // Only the very first answer is worth waiting for; later a busy monitor leaves the last one.
+    if (auto lock = WmMonitorGate::TryLock(); lock.owns_lock() || !m_adapterUnavailable)
         m_adapterUnavailable = m_context->IsAdapterUnavailable();
-    return m_adapterUnavailable;
+    return *m_adapterUnavailable;
 }
 
 // ---- the list ----

@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -160,7 +161,7 @@ private:
     bool InAutoList(const std::string& name);
     bool AutoSelectChecked() const;
     // Whether the adapter can be used, read without waiting for the monitor: when its lock is busy
-    // the last answer stands.
+    // the last answer stands (only the first answer waits for it).
     bool AdapterUnavailable();
     // Selects the row holding the profile (found by identity in store order).
     void SelectProfile(WcProfile* profile);
@@ -185,5 +186,5 @@ private:
     bool m_activeIsHostBasedEap = false;
     bool m_refreshing = false;
     bool m_filling = false;
-    bool m_adapterUnavailable = true;
+    std::optional<bool> m_adapterUnavailable;  // the last answer; none yet
 };

@@ -48,9 +48,11 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <mutex>
+#include <thread>
 
 namespace {
 
@@ -638,13 +640,18 @@ bool WmAppPropSheet::ConfirmProfileValidity(WcProfile* profile) {
         OnTrayLaunchApp();
         if (m_configurationPage && m_tabs->indexOf(m_configurationPage) >= 0) {
             m_tabs->setCurrentWidget(m_configurationPage);
-            // The editor opens only for an adapter that answers; a monitor busy right now counts
-            // as not answering rather than holding the window.
+            // The editor opens only for an adapter that answers. A collection in progress is
+            // waited for briefly; one stuck in the driver counts as no answer rather than holding
+            // the window.
             bool answers = false;
-            if (auto library = WmMonitorGate::TryLock(); library.owns_lock()) {
-                long rssi = 0;
-                WgAdapterMonitor* monitor = MonitorOf(m_sourceUsed);
-                answers = monitor && monitor->GetRSSI(&rssi) == WG_SUCCESS;
+            for (int attempt = 0; attempt < 50; ++attempt) {
+                if (auto library = WmMonitorGate::TryLock(); library.owns_lock()) {
+                    long rssi = 0;
+                    WgAdapterMonitor* monitor = MonitorOf(m_sourceUsed);
+                    answers = monitor && monitor->GetRSSI(&rssi) == WG_SUCCESS;
+                    break;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
             }
             if (answers) m_configurationPage->EditProfile(profile, result);
         }

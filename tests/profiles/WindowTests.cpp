@@ -1,0 +1,232 @@
+// The Profile Management page in the real main window over the adapter context: a profile made in
+// the real editor sheet connects, and survives Export, Remove and Import unchanged; the window's
+// profile-change request reloads the page; the validity question opens the page's editor on the
+// page that needs a change.
+#include "ProfilesFixture.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+
+#include "platform/FakeTrayIcon.h"
+#include "platform/PowerEvents.h"
+#include "tests/editor/KeyDialogSupport.h"
+#include "wmapp/status/WmStatusSource.h"
+#include "wmapp/window/WmAppPropSheet.h"
+#include "zelcore/WcAdapter.h"
+#include "zelgui/editor/WgConfigGeneral.h"
+#include "zelgui/editor/WgConfigPropSheet.h"
+#include "zelgui/editor/WgConfigSecurity.h"
+#include "zelgui/editor/WgMaskEdit.h"
+#include "zelgui/editor/WgPassphraseDlg.h"
+
+namespace {
+
+class PlayedPowerEvents : public PowerEvents {
+public:
+    bool IsListening() const override { return true; }
+};
+
+using Page = WmConfigurationPage;
+
+}  // namespace
+
+class ProfileWindowTest : public ProfilesTest {
+protected:
+    void TearDown() override {
+        if (sheet) {
+            config->SetMainWindow(nullptr);
+            sheet.reset();
+        }
+        ProfilesTest::TearDown();
+    }
+
+    // The main window, set up, with the Profile Management page in front.
+    WmConfigurationPage* OpenWindow() {
+        WmAppPropSheet::Parts parts;
+        parts.trayIcon = std::make_unique<FakeTrayIcon>();
+        parts.powerEvents = std::make_unique<PlayedPowerEvents>();
+        parts.trayAvailable = [] { return true; };
+        sheet = std::make_unique<WmAppPropSheet>(QStringLiteral("Zelvo"), std::move(parts));
+        config->SetMainWindow(sheet.get());
+        sheet->OnInitDialog();
+        WmConfigurationPage* profiles = sheet->ConfigurationPage();
+        sheet->Sheet()->setCurrentWidget(profiles);
+        EXPECT_TRUE(profiles->IsInitialized());
+        return profiles;
+    }
+
+    void Click(WmConfigurationPage* profiles, int id) {
+        auto* button = profiles->ControlAs<QPushButton>(id);
+        ASSERT_TRUE(button && button->isEnabled()) << id;
+        button->click();
+    }
+
+    bool Connected() {
+        uint32_t state = 0;
+        return WmAppConfig::Adapter() && WmAppConfig::Adapter()->GetState(&state) == WC_STATUS_SUCCESS &&
+               state == WC_ADAPTER_STATE_DHCP_SUCCESS;
+    }
+
+    std::unique_ptr<WmAppPropSheet> sheet;
+};
+
+TEST_F(ProfileWindowTest, ProfileMadeInTheEditorConnectsAndComesBackEqualThroughItsFile) {
+    WmConfigurationPage* profiles = OpenWindow();
+    ASSERT_TRUE(profiles->Model().Count() == 0);
+
+    // The user makes the profile in the editor sheet: name, network, WPA passphrase, OK.
+    bool made = false;
+    QTimer::singleShot(0, [&] {
+        auto* editorSheet = qobject_cast<WgConfigPropSheet*>(QApplication::activeModalWidget());
+        if (!editorSheet) return;
+        EXPECT_EQ(editorSheet->windowTitle(), "Profile Management");
+        WgConfigPage* general = editorSheet->GetPage(WgConfigSheetHost::GENERAL);
+        auto* name = general->ControlAs<QLineEdit>(WgConfigGeneral::IDC_NAME);
+        name->selectAll();
+        TypeText(name, QStringLiteral("Home"));
+        TypeText(general->ControlAs<QLineEdit>(WgConfigGeneral::IDC_SSID1), QStringLiteral("HomeNet"));
+        if (!editorSheet->RequestPage(WgConfigSheetHost::SECURITY)) return;
+        WgConfigPage* security = editorSheet->GetPage(WgConfigSheetHost::SECURITY);
+        security->ControlAs<QAbstractButton>(WgConfigSecurity::IDC_WPA_PASSPHRASE)->click();
+        QTimer::singleShot(0, [] {
+            auto* dialog = qobject_cast<WgPassphraseDlg*>(QApplication::activeModalWidget());
+            if (!dialog) return;
+            TypeText(dialog->ControlAs<WgMaskEdit>(WgPassphraseDlg::IDC_PASSPHRASE),
+                     QStringLiteral("correct horse battery"));
+            dialog->OnOK();
+        });
+        security->ControlAs<QAbstractButton>(WgConfigSecurity::IDC_CONFIGURE)->click();
+        editorSheet->OnOK();
+        made = editorSheet->result() == QDialog::Accepted;
+    });
+    Click(profiles, Page::IDC_NEW);
+    ASSERT_TRUE(made);
+    ASSERT_TRUE(BoxTexts().isEmpty()) << BoxTexts().join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(Rows(profiles), QStringList{"Home"});
+    EXPECT_EQ(profiles->SelectedRow(), 0);
+    const WcProfileData home = Data("Home");
+    EXPECT_EQ(home.passphrase, "correct horse battery");
+    EXPECT_EQ(home.ssid[0], "HomeNet");
+
+    Click(profiles, Page::IDC_ACTIVATE);
+    EXPECT_TRUE(SpinUntil([&] { return Connected(); }));
+    EXPECT_TRUE(SpinUntil([&] { return profiles->Model().At(0).iconId == 158; }));
+
+    // Export it, make another profile the active one, remove it, import it again.
+    const QString file = QString::fromStdString(m_root + "/Home.prf");
+    chosenFiles = {file};
+    Click(profiles, Page::IDC_EXPORT);
+    Store(Record("Cafe", "CafeFree"));
+    EXPECT_TRUE(SpinUntil([&] { return profiles->Model().Count() == 2; }));  // the window's reload
+    ASSERT_TRUE(profiles->SelectRow(1));
+    Click(profiles, Page::IDC_ACTIVATE);
+    ASSERT_TRUE(SpinUntil([&] { return ActiveName() == "Cafe"; }));
+    ASSERT_TRUE(profiles->SelectRow(0));
+    Click(profiles, Page::IDC_REMOVE);
+    EXPECT_EQ(StoreNames(), std::vector<std::string>{"Cafe"});
+    chosenFiles = {file};
+    Click(profiles, Page::IDC_IMPORT);
+    EXPECT_EQ(StoreNames(), (std::vector<std::string>{"Cafe", "Home"}));
+    EXPECT_EQ(Data("Home"), home);
+    EXPECT_EQ(profiles->Model().At(profiles->SelectedRow()).name, "Home");
+    EXPECT_EQ(ActiveName(), "Cafe");
+    EXPECT_TRUE(BoxTexts().isEmpty()) << BoxTexts().join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(ProfileWindowTest, ProfileChangeRequestReloadsThePage) {
+    WmConfigurationPage* profiles = OpenWindow();
+    Store(Record("Cafe", "CafeFree"));
+    sheet->PostWindowMessage(WmAppPropSheet::WM_PROFILES_CHANGED);
+    EXPECT_TRUE(SpinUntil([&] { return profiles->Model().Count() == 1; }));
+    EXPECT_EQ(profiles->Model().At(0).name, "Cafe");
+}
+
+// An adapter without WPA2 and without 802.11a.
+class InvalidProfileWindowTest : public ProfileWindowTest {
+protected:
+    SimWorld World() override {
+        SimWorld world = ProfileWindowTest::World();
+        world.adapters[0].securityCaps = WC_SECCAP_WPA | WC_SECCAP_WPA_PSK;
+        world.adapters[0].infraModes = WC_WIRELESS_MODE_B | WC_WIRELESS_MODE_G;
+        return world;
+    }
+};
+
+TEST_F(InvalidProfileWindowTest, ValidityQuestionOpensTheEditorOnThePageThatNeedsAChange) {
+    Store(HomeRecord("Home"));
+    WcProfileData fiveGig = Record("FiveGig", "CorpWLAN");
+    fiveGig.wirelessModes = WC_WIRELESS_MODE_A;
+    Store(fiveGig);
+    Store(Record("Cafe", "CafeFree"));
+    WmConfigurationPage* profiles = OpenWindow();
+    profiles->SetEditorRunner(editor.Runner());
+    sheet->Sheet()->setCurrentIndex(0);
+
+    const struct {
+        const char* name;
+        unsigned message;
+        int page;
+    } cases[] = {{"Home", 143, 1}, {"FiveGig", 144, 2}};
+    for (const auto& c : cases) {
+        // No: nothing opens and the profile is not to be used.
+        boxes.clear();
+        editor.calls.clear();
+        answers = {MessageBox::Answer::No};
+        EXPECT_FALSE(sheet->ConfirmProfileValidity(Find(c.name))) << c.name;
+        ASSERT_EQ(boxes.size(), 1u) << c.name;
+        EXPECT_EQ(boxes[0].text, S(c.message)) << c.name;
+        EXPECT_EQ(boxes[0].caption, "Zelvo Wireless LAN Utility") << c.name;
+        EXPECT_EQ(boxes[0].buttons, MessageBox::Buttons::YesNo) << c.name;
+        EXPECT_TRUE(editor.calls.empty()) << c.name;
+
+        // Yes: the window shows the Profile Management page and its editor on the right page.
+        sheet->Sheet()->setCurrentIndex(0);
+        answers = {MessageBox::Answer::Yes};
+        EXPECT_FALSE(sheet->ConfirmProfileValidity(Find(c.name))) << c.name;
+        EXPECT_EQ(sheet->ActivePage(), profiles) << c.name;
+        EXPECT_TRUE(sheet->isVisible()) << c.name;
+        ASSERT_EQ(editor.calls.size(), 1u) << c.name;
+        EXPECT_EQ(editor.calls[0].record.profileName, c.name);
+        EXPECT_EQ(editor.calls[0].page, c.page) << c.name;
+    }
+    boxes.clear();
+    EXPECT_TRUE(sheet->ConfirmProfileValidity(Find("Cafe")));
+    EXPECT_TRUE(boxes.empty());
+
+    // Modify and Activate on the page ask the same question.
+    answers = {MessageBox::Answer::No, MessageBox::Answer::No};
+    ASSERT_TRUE(Select(profiles, QStringLiteral("Home")));
+    const uint64_t activations = SimControl::CallCount("WcAdapterConfig::SetActiveProfile");
+    profiles->OnModify();
+    profiles->OnActivate();
+    EXPECT_EQ(BoxTexts(), (QStringList{S(143), S(143)}));
+    EXPECT_EQ(SimControl::CallCount("WcAdapterConfig::SetActiveProfile"), activations);
+
+    // The first check after start asks about the active profile once the library is free.
+    boxes.clear();
+    answers = {MessageBox::Answer::No};
+    ASSERT_TRUE(Activate("Home"));
+    sheet->OnTimer(WmAppPropSheet::TIMER_ID);
+    EXPECT_TRUE(SpinUntil([&] { return !boxes.empty(); }));
+    EXPECT_EQ(BoxTexts(), QStringList{S(143)});
+    sheet->OnTimer(WmAppPropSheet::TIMER_ID);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(boxes.size(), 1u);
+}
+
+TEST_F(ProfileWindowTest, WindowWithoutAdapterContextShowsAnEmptyDisabledPage) {
+    context.reset();
+    config.reset();
+    WmAppPropSheet bare(QStringLiteral("Zelvo"));
+    WmConfigurationPage* profiles = bare.ConfigurationPage();
+    profiles->EnsureInitialized();
+    profiles->RefreshPage();
+    EXPECT_EQ(profiles->Model().Count(), 0);
+    for (int id : {Page::IDC_NEW, Page::IDC_MODIFY, Page::IDC_REMOVE, Page::IDC_ACTIVATE, Page::IDC_IMPORT,
+                   Page::IDC_EXPORT, Page::IDC_SCAN, Page::IDC_ORDER, Page::IDC_AUTO_SELECT, Page::IDC_DISABLE_ON_LAN})
+        EXPECT_FALSE(profiles->IsControlEnabled(id)) << id;
+}
