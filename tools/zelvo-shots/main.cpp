@@ -1,7 +1,7 @@
 // zelvo-shots OUTDIR: renders the main window on each of its pages, the pages alone, the Preferences and Advanced
-// Statistics dialogs, the Connection Status window, the profile editor's Advanced page, the tray pictures and the
-// tray menu on the simulated adapter (connected to its WPA2 network) to PNG files in OUTDIR, one per window, named
-// after the window's class. Runs without a display.
+// Statistics dialogs, the Connection Status window, the profile editor's Advanced page, the Profile Management page
+// with its profiles, the tray pictures and the tray menu on the simulated adapter (connected to its WPA2 network) to
+// PNG files in OUTDIR, one per window, named after the window's class. Runs without a display.
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "EditorShots.h"
+#include "ProfilePageShots.h"
 #include "ShotWorld.h"
 #include "StatusDialogShots.h"
 #include "platform/FakeTrayIcon.h"
@@ -290,5 +291,6 @@ int main(int argc, char** argv) {
     RenderMainWindow(world.Source(), world.EventLines());
     RenderKeyDialogs();
     EditorShots::Render(Save);
+    ProfilePageShots::Render(Save);
     return g_failures == 0 ? 0 : 1;
 }
