@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -78,6 +79,17 @@ TEST_F(ProfileWindowTest, ProfileMadeInTheEditorConnectsAndComesBackEqualThrough
     WmConfigurationPage* profiles = OpenWindow();
     ASSERT_TRUE(profiles->Model().Count() == 0);
 
+    // Should the editor not come up as expected, whatever runs modally is closed so the test fails
+    // instead of waiting for ever.
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] {
+        while (QWidget* modal = QApplication::activeModalWidget())
+            if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+            else break;
+    });
+    guard.start(10000);
+
     // The user makes the profile in the editor sheet: name, network, WPA passphrase, OK.
     bool made = false;
     QTimer::singleShot(0, [&] {
@@ -104,6 +116,7 @@ TEST_F(ProfileWindowTest, ProfileMadeInTheEditorConnectsAndComesBackEqualThrough
         made = editorSheet->result() == QDialog::Accepted;
     });
     Click(profiles, Page::IDC_NEW);
+    guard.stop();
     ASSERT_TRUE(made);
     ASSERT_TRUE(BoxTexts().isEmpty()) << BoxTexts().join(QLatin1Char('\n')).toStdString();
     ASSERT_EQ(Rows(profiles), QStringList{"Home"});
