@@ -243,3 +243,33 @@ TEST_F(ProfileWindowTest, WindowWithoutAdapterContextShowsAnEmptyDisabledPage) {
                    Page::IDC_EXPORT, Page::IDC_SCAN, Page::IDC_ORDER, Page::IDC_AUTO_SELECT, Page::IDC_DISABLE_ON_LAN})
         EXPECT_FALSE(profiles->IsControlEnabled(id)) << id;
 }
+
+TEST_F(InvalidProfileWindowTest, EndingTheWindowClosesTheEditorTheQuestionOpened) {
+    Store(HomeRecord("Home"));
+    const WcProfileData before = Data("Home");
+    OpenWindow();
+    answers = {MessageBox::Answer::Yes};
+    // Were the editor left open, this closes it so the test fails instead of waiting for ever.
+    bool leftOpen = false;
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            leftOpen = true;
+            dialog->reject();
+        }
+    });
+    guard.start(10000);
+    bool editorOpen = false;
+    QTimer::singleShot(0, [&] {
+        editorOpen = qobject_cast<WgConfigPropSheet*>(QApplication::activeModalWidget()) != nullptr;
+        sheet->reject();  // the program is asked to end meanwhile
+    });
+    EXPECT_FALSE(sheet->ConfirmProfileValidity(Find("Home")));
+    guard.stop();
+    EXPECT_TRUE(editorOpen);
+    EXPECT_FALSE(leftOpen);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(sheet->result(), QDialog::Rejected);
+    EXPECT_EQ(Data("Home"), before);
+}

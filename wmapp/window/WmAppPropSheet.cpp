@@ -342,11 +342,16 @@ void WmAppPropSheet::OnExit() {
     else PostClose();
 }
 
-void WmAppPropSheet::OnTrayExit() {
-    // Dialogs opened from this window go first, the most deeply owned ones before their owners.
+void WmAppPropSheet::CloseOwnedDialogs() {
+    // The most deeply owned ones before their owners.
     const QList<QDialog*> owned = findChildren<QDialog*>();
     for (auto it = owned.crbegin(); it != owned.crend(); ++it)
         if ((*it)->isVisible()) (*it)->reject();
+}
+
+void WmAppPropSheet::OnTrayExit() {
+    // Dialogs opened from this window go first.
+    CloseOwnedDialogs();
     PostClose();
 }
 
@@ -419,6 +424,9 @@ bool WmAppPropSheet::event(QEvent* event) {
 void WmAppPropSheet::done(int result) {
     // From here on no thread may post or send to this window.
     CloseWindowMessages();
+    // A dialog still open on the window (the profile editor after the validity question, say)
+    // would keep its run going: an ending program closes it first.
+    CloseOwnedDialogs();
     if (m_timerId) {
         killTimer(m_timerId);
         m_timerId = 0;

@@ -157,6 +157,8 @@ private:
     void OnCurrentPageChanged(int index);
     void OnExit();
     void OnTrayExit();
+    // Cancels every dialog open on this window.
+    void CloseOwnedDialogs();
     void PostClose();
     void ToggleTrayIcon();
     void ToggleRadio();
