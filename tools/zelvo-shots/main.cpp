@@ -1,7 +1,8 @@
 // zelvo-shots OUTDIR: renders the main window on each of its pages, the pages alone, the Preferences and Advanced
-// Statistics dialogs, the Connection Status window, the profile editor's Advanced page, the tray pictures, the
-// tray menu, the list of networks and its column settings on the simulated adapter (connected to its WPA2 network)
-// to PNG files in OUTDIR, one per window, named after the window's class. Runs without a display.
+// Statistics dialogs, the Connection Status window, the profile editor's Advanced page, the Profile Management page
+// with its profiles, the tray pictures, the tray menu, the list of networks and its column settings on the simulated
+// adapter (connected to its WPA2 network) to PNG files in OUTDIR, one per window, named after the window's class.
+// Runs without a display.
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -23,6 +24,7 @@
 
 #include "EditorShots.h"
 #include "NetworkShots.h"
+#include "ProfilePageShots.h"
 #include "ShotWorld.h"
 #include "StatusDialogShots.h"
 #include "platform/FakeTrayIcon.h"
@@ -292,5 +294,6 @@ int main(int argc, char** argv) {
     RenderKeyDialogs();
     EditorShots::Render(Save);
     NetworkShots::Render(Save);
+    ProfilePageShots::Render(Save);
     return g_failures == 0 ? 0 : 1;
 }

@@ -5,8 +5,6 @@
 
 #include <QString>
 
-bool WmStandIns::ValidateProfile(const std::string&) { return true; }
-
 void WmStandIns::CreateDefaultProfile() { TracePrint("WmStandIns::CreateDefaultProfile() nothing to do\n"); }
 
 void WmStandIns::OnRadioToggled(unsigned) {}

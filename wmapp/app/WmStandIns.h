@@ -4,8 +4,6 @@
 // LAN monitoring, the client software choice and the dialogs still to come. Each answers
 // "nothing to do" (and says so in the trace where a user asked for something), so the window's
 // own flow stays complete; the parts replace these one by one.
-#include <string>
-
 class QString;
 
 class WmStandIns {
@@ -15,8 +13,6 @@ public:
 
     // One step of the start-up check; true when the check is finished.
     static bool RunStartupCheck() { return true; }
-    // Whether the profile may be used as it is (the validity prompt): always.
-    static bool ValidateProfile(const std::string& name);
     // Creates and activates the default profile when the store is empty: not done here.
     static void CreateDefaultProfile();
 

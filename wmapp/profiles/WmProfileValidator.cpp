@@ -13,7 +13,9 @@ int WmProfileValidator::ValidateProfile(WcUtility* utility, WcProfile* profile, 
         profile->GetData(&data) != WC_STATUS_SUCCESS)
         return VALID;
     int result = VALID;
-    if ((caps.infraModeCaps & data.wirelessModes) == 0) result = WIRELESS_MODE_INVALID;
+    // An empty mode mask asks for no particular mode: the client library uses whatever the access
+    // point offers.
+    if (data.wirelessModes != 0 && (caps.infraModeCaps & data.wirelessModes) == 0) result = WIRELESS_MODE_INVALID;
     if (data.networkType == WC_NETWORK_TYPE_ADHOC && (data.adHocMode & ~caps.adHocModeCaps) != 0)
         result = WIRELESS_MODE_INVALID;
     // The security test comes last and wins.

@@ -16,6 +16,6 @@ public:
     };
 
     // adapter may be null (the first adapter present). A capability query or record that cannot be
-    // read counts as valid.
+    // read counts as valid, and so does an empty infrastructure mode mask (any mode).
     static int ValidateProfile(WcUtility* utility, WcProfile* profile, WcAdapter* adapter);
 };

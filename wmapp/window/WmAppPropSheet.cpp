@@ -10,6 +10,9 @@
 #include "wmapp/app/WmTrace.h"
 #include "wmapp/profiles/WmConfigurationPage.h"
 #include "wmapp/profiles/WmScanColumnsDlg.h"
+#include "wmapp/profiles/WmProfileContextConfig.h"
+#include "wmapp/profiles/WmProfileMessages.h"
+#include "wmapp/profiles/WmProfileValidator.h"
 #include "wmapp/status/WmAbout.h"
 #include "wmapp/status/WmAdapterInformation.h"
 #include "wmapp/status/WmAdapterInformationSourceConfig.h"
@@ -46,9 +49,11 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <mutex>
+#include <thread>
 
 namespace {
 
@@ -101,7 +106,9 @@ WmAppPropSheet::WmAppPropSheet(const QString& caption, Parts parts, QWidget* par
 
     m_linkStatusPage = new WmLinkStatusPage(m_sourceUsed);
     m_statisticsPage = new WmStatisticsPage(m_sourceUsed);
-    m_configurationPage = new WmConfigurationPage();
+    if (WmAppConfig* config = WmAppConfig::Instance())
+        m_profileContext = std::make_unique<WmProfileContextConfig>(*config);
+    m_configurationPage = new WmConfigurationPage(m_profileContext.get());
     m_historyPage = new WmHistoryPage();
     m_linkStatusPage->SetAdvancedHandler([this] {
         WmAdvancedStatusSourceConfig source;
@@ -336,11 +343,16 @@ void WmAppPropSheet::OnExit() {
     else PostClose();
 }
 
-void WmAppPropSheet::OnTrayExit() {
-    // Dialogs opened from this window go first, the most deeply owned ones before their owners.
+void WmAppPropSheet::CloseOwnedDialogs() {
+    // The most deeply owned ones before their owners.
     const QList<QDialog*> owned = findChildren<QDialog*>();
     for (auto it = owned.crbegin(); it != owned.crend(); ++it)
         if ((*it)->isVisible()) (*it)->reject();
+}
+
+void WmAppPropSheet::OnTrayExit() {
+    // Dialogs opened from this window go first.
+    CloseOwnedDialogs();
     PostClose();
 }
 
@@ -375,7 +387,7 @@ void WmAppPropSheet::OnUpdatePage(uintptr_t wParam) {
 
 void WmAppPropSheet::OnProfilesChanged() {
     TracePrint("WmAppPropSheet::OnProfilesChanged()\n");
-    if (m_configurationPage && m_tabs->indexOf(m_configurationPage) >= 0) m_configurationPage->RefreshPage();
+    if (m_configurationPage && m_tabs->indexOf(m_configurationPage) >= 0) m_configurationPage->ReloadList();
     // An open tray menu shows the new list at once.
     if (QMenu* menu = m_trayIcon->Menu(); menu && menu->isVisible())
         WmTrayMenu::BuildMenu(menu, *m_sourceUsed, *m_trayPreferences, m_trayEnabled, m_radioToggleBusy,
@@ -413,6 +425,9 @@ bool WmAppPropSheet::event(QEvent* event) {
 void WmAppPropSheet::done(int result) {
     // From here on no thread may post or send to this window.
     CloseWindowMessages();
+    // A dialog still open on the window (the profile editor after the validity question, say)
+    // would keep its run going: an ending program closes it first.
+    CloseOwnedDialogs();
     if (m_timerId) {
         killTimer(m_timerId);
         m_timerId = 0;
@@ -481,7 +496,17 @@ void WmAppPropSheet::CheckZeroConfigAndProfiles() {
     if (monitor && monitor->GetRSSI(&rssi) == WG_SUCCESS) {
         if (!m_activeProfile.empty() && m_firstProfileCheckPending) {
             m_firstProfileCheckPending = false;
-            WmStandIns::ValidateProfile(m_activeProfile);
+            // The question waits until this tick has given the library's lock back: the monitor
+            // must not stand still while the user answers.
+            QMetaObject::invokeMethod(
+                this,
+                [this, name = m_activeProfile] {
+                    WcProfile* profile = nullptr;
+                    if (WcProfileManager* profiles = WmAppConfig::ProfileManager();
+                        profiles && profiles->GetProfileByName(name, &profile) == WC_STATUS_SUCCESS && profile)
+                        ConfirmProfileValidity(profile);
+                },
+                Qt::QueuedConnection);
         }
         uint32_t count = 0;
         if (WcProfileManager* profiles = WmAppConfig::ProfileManager();
@@ -586,7 +611,11 @@ void WmAppPropSheet::SelectProfile(unsigned commandId) {
     if (!WmTrayMenu::ProfileForCommand(m_profileNames, commandId, name)) return;
     WmAppConfig* config = WmAppConfig::Instance();
     WcAdapterConfig* adapterConfig = WmAppConfig::AdapterConfig();
-    if (!config || !adapterConfig || !WmStandIns::ValidateProfile(name)) return;
+    WcProfileManager* profiles = WmAppConfig::ProfileManager();
+    WcProfile* profile = nullptr;
+    if (!config || !adapterConfig || !profiles || profiles->GetProfileByName(name, &profile) != WC_STATUS_SUCCESS ||
+        !ConfirmProfileValidity(profile))
+        return;
     adapterConfig->SetAPSActive(0);
     config->SetActiveProfile(WmAppConfig::Adapter(), name, WC_ACTIVATE_NORMAL);
     PostWindowMessage(WM_PROFILES_CHANGED);
@@ -612,6 +641,32 @@ bool WmAppPropSheet::BringPreferencesForward() {
     return true;
 }
 
+bool WmAppPropSheet::ConfirmProfileValidity(WcProfile* profile) {
+    const int result = WmProfileValidator::ValidateProfile(WmAppConfig::Utility(), profile, WmAppConfig::Adapter());
+    WmAppConfig* config = WmAppConfig::Instance();
+    if ((result == WmProfileValidator::SECURITY_TYPE_INVALID || result == WmProfileValidator::WIRELESS_MODE_INVALID) &&
+        config && config->IsDriverUp(WmAppConfig::Adapter()) && WmProfileMessages::AskToModifyInvalid(this, result)) {
+        OnTrayLaunchApp();
+        if (m_configurationPage && m_tabs->indexOf(m_configurationPage) >= 0) {
+            m_tabs->setCurrentWidget(m_configurationPage);
+            // The editor opens only for an adapter that answers. A collection in progress is
+            // waited for briefly; one stuck in the driver counts as no answer rather than holding
+            // the window.
+            bool answers = false;
+            for (int attempt = 0; attempt < 50; ++attempt) {
+                if (auto library = WmMonitorGate::TryLock(); library.owns_lock()) {
+                    long rssi = 0;
+                    WgAdapterMonitor* monitor = MonitorOf(m_sourceUsed);
+                    answers = monitor && monitor->GetRSSI(&rssi) == WG_SUCCESS;
+                    break;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+            if (answers) m_configurationPage->EditProfile(profile, result);
+        }
+    }
+    return result == WmProfileValidator::VALID;
+}
 
 // ---- power ----
 

@@ -22,10 +22,12 @@
 class QMenuBar;
 class QTabWidget;
 class WmAppPropPage;
+class WcProfile;
 class WmConfigurationPage;
 class WmDisplaySettingsDlg;
 class WmHistoryPage;
 class WmLinkStatusPage;
+class WmProfileContextConfig;
 class WmStatisticsPage;
 class WmStatusSource;
 class WmTrayIcon;
@@ -117,6 +119,11 @@ public:
     void ShapeMenuBar();
     // A menu command (menu bar, tray menu, double click). True when it was one of this window's.
     bool OnCommand(unsigned commandId);
+    // Whether the profile may be activated as it is. A profile the adapter cannot use as it is
+    // brings the question whether to modify it (while the driver is up); Yes opens the window on
+    // the Profile Management page's editor for it. True only for a usable profile.
+    bool ConfirmProfileValidity(WcProfile* profile);
+
     // Suspend pauses the adapter monitor, resume restarts it.
     void OnSuspend();
     void OnResume();
@@ -150,6 +157,8 @@ private:
     void OnCurrentPageChanged(int index);
     void OnExit();
     void OnTrayExit();
+    // Cancels every dialog open on this window.
+    void CloseOwnedDialogs();
     void PostClose();
     void ToggleTrayIcon();
     void ToggleRadio();
@@ -174,6 +183,8 @@ private:
 
     std::unique_ptr<WmStatusSource> m_source;
     WmStatusSource* m_sourceUsed = nullptr;
+    // What the Profile Management page works with; none without the program's adapter context.
+    std::unique_ptr<WmProfileContextConfig> m_profileContext;
     std::unique_ptr<PowerEvents> m_powerEvents;
     WmLinkStatusPage* m_linkStatusPage = nullptr;
     WmStatisticsPage* m_statisticsPage = nullptr;
