@@ -262,7 +262,8 @@ void UseNativeLook(QApplication& app) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
+    // An option (--help, -h) is not a folder to fill with pictures.
+    if (argc != 2 || argv[1][0] == '-') {
         std::fprintf(stderr, "usage: zelvo-shots OUTDIR\n");
         return 2;
     }
