@@ -438,6 +438,17 @@ TEST_F(SnapjoinCheck, AMachineHiveTheUserMayNotWriteStillGivesTheProfile) {
     EXPECT_EQ(ActiveProfile(), "Snapjoin");
     EXPECT_EQ(Copied(), -1);
     EXPECT_EQ(Trace().back(), "WmApp::ActivateSNProfile() Cannot write SNProfileCopied");
+
+    // This run still counts it as done: a later trigger leaves the user's choice alone.
+    SimControl::ResetCounts();
+    ClearTrace();
+    EXPECT_FALSE(snapjoin->ActivateSNProfile());
+    EXPECT_EQ(Trace(), (std::vector<std::string>{kAlreadyCreated}));
+    EXPECT_EQ(SimControl::CallCount("WcAdapterConfig::SetActiveProfile"), 0u);
+    // A new provisioning from the tool is taken.
+    Offer({"HomeNet", std::vector<uint8_t>(32, 0x42), 32u, std::nullopt});
+    EXPECT_TRUE(snapjoin->ActivateSNProfile());
+    EXPECT_EQ(Stored("Snapjoin")->passphrase, Hex(std::vector<uint8_t>(32, 0x42)));
 }
 
 }  // namespace

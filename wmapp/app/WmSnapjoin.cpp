@@ -65,7 +65,9 @@ bool WmSnapjoin::ReadKey(Offer& offer, DWORD* copied) const {
 bool WmSnapjoin::ReadOffer(Offer& offer) const {
     DWORD copied = 0;
     if (!ReadKey(offer, &copied)) return false;
-    if (copied == 1) {
+    // Without write access the done mark cannot be kept: this run remembers it instead, so a later
+    // store change does not take the adapter away from the profile the user chose since.
+    if (copied == 1 || (m_doneUnmarked && m_doneUnmarked->ssid == offer.ssid && m_doneUnmarked->key == offer.key)) {
         TracePrint("WmApp::ActivateSNProfile() Profile already created\n");
         return false;
     }
@@ -86,10 +88,12 @@ bool WmSnapjoin::OfferUnchanged(const Offer& offer) const {
     return ReadKey(now, &copied) && now.ssid == offer.ssid && now.key == offer.key;
 }
 
-void WmSnapjoin::MarkCopied() const {
+void WmSnapjoin::MarkCopied(const Offer& offer) {
+    m_doneUnmarked.reset();
     WgRegKey key;
     if (key.OpenKey(m_hive, KEY_PATH) && key.SetValue(kCopied, static_cast<DWORD>(1))) return;
     TracePrint("WmApp::ActivateSNProfile() Cannot write SNProfileCopied\n");
+    m_doneUnmarked = offer;
 }
 
 bool WmSnapjoin::Run() {
@@ -166,7 +170,7 @@ bool WmSnapjoin::Run() {
         return false;
     }
     if (OfferUnchanged(offer)) {
-        MarkCopied();
+        MarkCopied(offer);
     } else {
         TracePrint("WmApp::ActivateSNProfile() The Snapjoin key changed meanwhile, it is read again\n");
         QMetaObject::invokeMethod(

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,10 +55,11 @@ private:
     // Whether the tool's key still holds the offer that was used: a new provisioning the tool
     // wrote meanwhile must not be marked as done.
     bool OfferUnchanged(const Offer& offer) const;
-    void MarkCopied() const;
+    void MarkCopied(const Offer& offer);
 
     HKEY m_hive;
     Zelcore* m_root;
     std::function<WcAdapterConfig*()> m_adapterConfig;
-    std::unique_ptr<QObject> m_ui;  // receives requests queued from other threads
+    std::optional<Offer> m_doneUnmarked;  // provisioned, but the done mark could not be written
+    std::unique_ptr<QObject> m_ui;        // receives requests queued from other threads
 };
