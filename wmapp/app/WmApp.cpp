@@ -8,6 +8,7 @@
 #include "platform/ZelvoPaths.h"
 #include "wmapp/app/WmAppConfig.h"
 #include "wmapp/app/WmResources.h"
+#include "wmapp/app/WmSnapjoin.h"
 #include "wmapp/app/WmTrace.h"
 #include "wmapp/status/WmConnectionStatus.h"
 #include "wmapp/status/WmConnectionStatusBadgeSourceConfig.h"
@@ -161,7 +162,8 @@ bool WmApp::InitInstance() {
         QCoreApplication::setApplicationName(product);
 
     m_config = std::make_unique<WmAppConfig>(m_root);
-    m_config->SetHooks({[this] { RefreshConnectionStatus(); }, {}, {}});
+    m_snapjoin = std::make_unique<WmSnapjoin>(HKEY_LOCAL_MACHINE, m_root, [] { return WmAppConfig::AdapterConfig(); });
+    m_config->SetHooks({[this] { RefreshConnectionStatus(); }, [this] { ActivateSNProfile(); }, {}});
     m_config->Init();
 
     const bool noGui = m_commandLine.Has("NOGUI");
@@ -196,6 +198,8 @@ bool WmApp::InitInstance() {
     QObject::connect(m_instance.get(), &InstanceGuard::RequestReceived, m_instance.get(),
                      [this](const QString& request) { OnInstanceRequest(request); });
 
+    ActivateSNProfile();
+
     m_startFailed = false;
     WmAppPropSheet sheet(ResourceChain::Instance().LoadString(IDS_MAIN_CAPTION), nullptr, 0);
     m_mainWindow = &sheet;
@@ -214,7 +218,14 @@ bool WmApp::InitInstance() {
 void WmApp::OnInstanceRequest(const QString& request) {
     if (request == QLatin1String(LAUNCH_REQUEST) && m_mainWindow)
         m_mainWindow->PostWindowMessage(WmAppPropSheet::WM_LAUNCH_APP);
+    // The setup tool's broadcast reaches the main window.
+    if (request == QLatin1String(SNAPJOIN_REQUEST) && m_mainWindow) {
+        TracePrint("WmAppPropSheet::OnSNSucessBroadcast\n");
+        ActivateSNProfile();
+    }
 }
+
+bool WmApp::ActivateSNProfile() { return m_snapjoin ? m_snapjoin->ActivateSNProfile() : false; }
 
 void WmApp::RequestExit() {
     m_exitRequested = true;
@@ -304,7 +315,9 @@ int WmApp::ExitInstance() {
         chain.Unload(m_oemLibrary);
         m_oemLibrary = nullptr;
     }
+    // The context first, since its hook reaches the Snapjoin check; both go before the roots they use.
     m_config.reset();
+    m_snapjoin.reset();
     if (m_libraryRoot) {
         m_libraryRoot->Release();
         m_libraryRoot = nullptr;

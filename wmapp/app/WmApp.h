@@ -19,12 +19,15 @@ class InstanceGuard;
 class WmConnectionStatus;
 class WmConnectionStatusBadgeSource;
 class WmStatusSource;
+class WmSnapjoin;
 
 class WmApp {
 public:
     static constexpr const char* INSTANCE_NAME = "KovWmAppRunning";
     // Request lines a later start sends to the running instance.
     static constexpr const char* LAUNCH_REQUEST = "WM_APP+110";
+    // Sent by the push-button setup tool once it has left a network and key for us.
+    static constexpr const char* SNAPJOIN_REQUEST = "SNSuccessMessage";
 
     // parameters: the command line without the program name.
     explicit WmApp(std::vector<std::string> parameters);
@@ -43,6 +46,10 @@ public:
     bool LoadResourceLibraries();
     // The executable's directory; strip removes a trailing separator.
     static std::string GetModuleDirectory(bool strip);
+
+    // Turns what the push-button setup tool left into the "Snapjoin" profile (see WmSnapjoin). True
+    // only when it was stored and activated in this call; from other threads the work is queued.
+    bool ActivateSNProfile();
 
     // Ends the modal run of the main window (as its close does); safe before the run starts.
     void RequestExit();
@@ -77,6 +84,7 @@ private:
     ResourceLibrary* m_localeLibrary = nullptr;
     bool m_ownTableAdded = false;
     std::unique_ptr<WmAppConfig> m_config;
+    std::unique_ptr<WmSnapjoin> m_snapjoin;
     std::unique_ptr<InstanceGuard> m_instance;
     WmAppPropSheet* m_mainWindow = nullptr;
     bool m_exitRequested = false;
