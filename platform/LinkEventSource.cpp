@@ -1,0 +1,3 @@
+#include "LinkEventSource.h"
+
+LinkEventSource::~LinkEventSource() = default;
