@@ -24,8 +24,6 @@ public:
 private:
     // Stops at the first match when firstOnly is set.
     std::vector<std::string> Scan(bool firstOnly) const;
-    bool HasCarrier(const std::string& folder) const;
-    bool IsWiredFolder(const std::string& folder) const;
 
     std::string m_root;
 };

@@ -5,6 +5,7 @@
 // happens on the user-interface thread, in the handlers below. Switching the radio here never
 // shows a message box: the user did not ask for it.
 #include "platform/LinkEventSource.h"
+#include "platform/WindowMessage.h"
 
 #include <cstdint>
 #include <functional>
@@ -13,12 +14,11 @@
 
 class LinkMonitor;
 class QWidget;
-class WindowMessageTarget;
 class WmLanContext;
 
 class WmLanMonitor {
 public:
-    static constexpr unsigned WM_LAN_STATUS_CHANGE = 0x8000 + 140;
+    static constexpr unsigned WM_LAN_STATUS_CHANGE = WM_APP + 140;
 
     // Where link state comes from; the defaults are the running system's.
     struct Parts {
