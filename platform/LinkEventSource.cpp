@@ -1,3 +1,3 @@
-#include "LinkEventSource.h"
+#include "platform/LinkEventSource.h"
 
 LinkEventSource::~LinkEventSource() = default;

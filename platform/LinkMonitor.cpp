@@ -1,6 +1,6 @@
-#include "LinkMonitor.h"
+#include "platform/LinkMonitor.h"
 
-#include "NetlinkLinkSource.h"
+#include "platform/NetlinkLinkSource.h"
 
 LinkMonitor::LinkMonitor(std::unique_ptr<LinkEventSource> source, WiredLinkProbe probe, Report report)
     : m_source(source ? std::move(source) : std::make_unique<NetlinkLinkSource>()),

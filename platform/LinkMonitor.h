@@ -4,8 +4,8 @@
 // wired link is left reports false. Anything else (a wireless device's own link, one cable of two
 // pulled) reports nothing. The callback runs on the source's thread; it should only hand the
 // answer on (post it), never block.
-#include "LinkEventSource.h"
-#include "WiredLinkProbe.h"
+#include "platform/LinkEventSource.h"
+#include "platform/WiredLinkProbe.h"
 
 #include <functional>
 #include <memory>

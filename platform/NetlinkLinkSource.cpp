@@ -1,4 +1,4 @@
-#include "NetlinkLinkSource.h"
+#include "platform/NetlinkLinkSource.h"
 
 #include <linux/if.h>
 #include <linux/netlink.h>

@@ -4,7 +4,7 @@
 // (or a device seen for the first time, or one removed) becomes an event; the many other link
 // notices (flags, names, statistics) pass silently. Stop wakes the thread through an eventfd and
 // joins it.
-#include "LinkEventSource.h"
+#include "platform/LinkEventSource.h"
 
 #include <atomic>
 #include <map>

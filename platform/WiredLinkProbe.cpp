@@ -1,4 +1,4 @@
-#include "WiredLinkProbe.h"
+#include "platform/WiredLinkProbe.h"
 
 #include <dirent.h>
 #include <fcntl.h>
