@@ -9,14 +9,6 @@ void WmStandIns::CreateDefaultProfile() { TracePrint("WmStandIns::CreateDefaultP
 
 void WmStandIns::OnRadioToggled(unsigned) {}
 
-void WmStandIns::ActivateLANMonitoring() {}
-
-void WmStandIns::DeactivateLANMonitoring() {}
-
-void WmStandIns::OnDisableOnLAN() { TracePrint("WmStandIns::OnDisableOnLAN() nothing to do\n"); }
-
-void WmStandIns::OnLANStatusChange() { TracePrint("WmStandIns::OnLANStatusChange() nothing to do\n"); }
-
 void WmStandIns::ShowClientSoftwarePrompt(bool) {}
 
 void WmStandIns::SelectClientSoftware(unsigned commandId) {

@@ -1,7 +1,7 @@
 #pragma once
 // Work the main window asks of parts of the program that are not here yet: the system's own
 // wireless configuration service, the start-up profile checks, the radio toggle's follow-up,
-// LAN monitoring, the client software choice and the dialogs still to come. Each answers
+// the client software choice and the dialogs still to come. Each answers
 // "nothing to do" (and says so in the trace where a user asked for something), so the window's
 // own flow stays complete; the parts replace these one by one.
 class QString;
@@ -18,12 +18,6 @@ public:
 
     // After the radio state was set: nothing more to wait for.
     static void OnRadioToggled(unsigned newState);
-
-    // LAN monitoring: not watched.
-    static void ActivateLANMonitoring();
-    static void DeactivateLANMonitoring();
-    static void OnDisableOnLAN();
-    static void OnLANStatusChange();
 
     // Client software choice: never due; the menu commands have nothing to switch.
     static void ShowClientSoftwarePrompt(bool showNow);

@@ -6,13 +6,14 @@
 #include "platform/ResourceMenuBuilder.h"
 #include "platform/TrayIcon.h"
 #include "wmapp/app/WmAppConfig.h"
+#include "wmapp/app/WmLanContextConfig.h"
 #include "wmapp/app/WmStandIns.h"
 #include "wmapp/app/WmTrace.h"
 #include "wmapp/profiles/WmConfigurationPage.h"
-#include "wmapp/profiles/WmScanColumnsDlg.h"
 #include "wmapp/profiles/WmProfileContextConfig.h"
 #include "wmapp/profiles/WmProfileMessages.h"
 #include "wmapp/profiles/WmProfileValidator.h"
+#include "wmapp/profiles/WmScanColumnsDlg.h"
 #include "wmapp/status/WmAbout.h"
 #include "wmapp/status/WmAdapterInformation.h"
 #include "wmapp/status/WmAdapterInformationSourceConfig.h"
@@ -104,6 +105,13 @@ WmAppPropSheet::WmAppPropSheet(const QString& caption, Parts parts, QWidget* par
         else OnResume();
     });
 
+    m_lanContext = std::make_unique<WmLanContextConfig>();
+    m_lanMonitor = std::make_unique<WmLanMonitor>(*m_lanContext, std::move(parts.lan));
+    m_lanMonitor->SetWindow(this, this);
+    // The menus and the page show the radio: they follow a switch at once.
+    m_lanMonitor->SetRadioChangedHandler(
+        [this] { m_monitorGate.RunOrDefer(&kUpdatePageWork, [this] { WatchZeroConfig(); }); });
+
     m_linkStatusPage = new WmLinkStatusPage(m_sourceUsed);
     m_statisticsPage = new WmStatisticsPage(m_sourceUsed);
     if (WmAppConfig* config = WmAppConfig::Instance())
@@ -143,7 +151,8 @@ WmAppPropSheet::WmAppPropSheet(const QString& caption, Parts parts, QWidget* par
 WmAppPropSheet::~WmAppPropSheet() {
     CloseWindowMessages();
     if (m_powerEvents) m_powerEvents->SetHandler({});
-    WmStandIns::DeactivateLANMonitoring();
+    // The link watcher's thread posts to this window: it ends first.
+    m_lanMonitor->DeactivateLANMonitoring();
     // The tray goes before the source its callbacks read.
     m_trayIcon.reset();
     // Pages never added (or removed) have no parent.
@@ -231,7 +240,7 @@ bool WmAppPropSheet::OnInitDialog() {
     SetWindowShowState(m_showAtStart);
     m_timerId = startTimer(TIMER_PERIOD_MS);
     OnRefreshBssidList();
-    if (m_sourceUsed->GetInstallOption(OPTION_DISABLE_ON_LAN) == 1) WmStandIns::ActivateLANMonitoring();
+    if (m_sourceUsed->GetInstallOption(OPTION_DISABLE_ON_LAN) == 1) m_lanMonitor->ActivateLANMonitoring();
     m_vendor = m_sourceUsed->GetVendor();
     WmStandIns::ShowClientSoftwarePrompt(m_showAtStart);
     return true;
@@ -411,8 +420,8 @@ intptr_t WmAppPropSheet::OnWindowMessage(unsigned message, uintptr_t wParam, int
     case WM_REFRESH_BSSID_LIST: return OnRefreshBssidList();
     case WM_PROFILES_CHANGED: OnProfilesChanged(); return 0;
     case WM_LAUNCH_APP: OnTrayLaunchApp(); return 0;
-    case WM_DISABLE_ON_LAN: WmStandIns::OnDisableOnLAN(); return 0;
-    case WM_LAN_STATUS_CHANGE: WmStandIns::OnLANStatusChange(); return 0;
+    case WM_DISABLE_ON_LAN: return m_lanMonitor->OnDisableOnLAN();
+    case WM_LAN_STATUS_CHANGE: return m_lanMonitor->OnLANStatusChange(wParam);
     default: return 0;
     }
 }
@@ -550,7 +559,7 @@ bool WmAppPropSheet::OnCommand(unsigned id) {
     case ID_SHOW_CONNECTION_STATUS: WmStandIns::ShowConnectionStatus(); return true;
     case ID_TRAY_PREFERENCES: ShowPreferences(); return true;
     case ID_TRAY_AUTO_PROFILE: ToggleAutoProfileSelection(); return true;
-    case ID_TRAY_DISABLE_ON_LAN: WmStandIns::OnDisableOnLAN(); return true;
+    case ID_TRAY_DISABLE_ON_LAN: m_lanMonitor->OnTrayDisableOnLAN(); return true;
     default: return false;
     }
 }

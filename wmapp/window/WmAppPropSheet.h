@@ -8,6 +8,7 @@
 #include "platform/PowerEvents.h"
 #include "platform/TrayIcon.h"
 #include "platform/WindowMessage.h"
+#include "wmapp/app/WmLanMonitor.h"
 #include "wmapp/window/WmMonitorGate.h"
 #include "wmapp/window/WmTitle.h"
 
@@ -60,6 +61,8 @@ public:
         std::unique_ptr<PowerEvents> powerEvents;
         // Whether the desktop has a notification area (empty: ask the system).
         std::function<bool()> trayAvailable;
+        // Where LAN monitoring reads the wired links from (default: the running system).
+        WmLanMonitor::Parts lan;
     };
 
     WmAppPropSheet(const QString& caption, QWidget* parent = nullptr, int selectPage = 0);
@@ -74,6 +77,7 @@ public:
     WmStatisticsPage* StatisticsPage() const { return m_statisticsPage; }
     WmConfigurationPage* ConfigurationPage() const { return m_configurationPage; }
     WmHistoryPage* HistoryPage() const { return m_historyPage; }
+    WmLanMonitor* LanMonitor() const { return m_lanMonitor.get(); }
     // The page shown in the sheet, or null.
     WmAppPropPage* ActivePage() const;
 
@@ -186,6 +190,8 @@ private:
     // What the Profile Management page works with; none without the program's adapter context.
     std::unique_ptr<WmProfileContextConfig> m_profileContext;
     std::unique_ptr<PowerEvents> m_powerEvents;
+    std::unique_ptr<WmLanContext> m_lanContext;
+    std::unique_ptr<WmLanMonitor> m_lanMonitor;
     WmLinkStatusPage* m_linkStatusPage = nullptr;
     WmStatisticsPage* m_statisticsPage = nullptr;
     WmConfigurationPage* m_configurationPage = nullptr;

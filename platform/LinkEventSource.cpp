@@ -1,0 +1,3 @@
+#include "platform/LinkEventSource.h"
+
+LinkEventSource::~LinkEventSource() = default;

@@ -1,0 +1,3 @@
+#include "wmapp/app/WmLanContext.h"
+
+WmLanContext::~WmLanContext() = default;
