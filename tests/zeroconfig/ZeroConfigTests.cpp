@@ -201,6 +201,19 @@ TEST_P(ZeroConfig, SetEnabledSwitchesTheControlAndRestarts) {
     }
 }
 
+TEST_P(ZeroConfig, ClientLibrarySwitchesTheControlAsSetEnabledDoes) {
+    Install("WZCSVC", Quick(), true);
+    WriteControl(true);
+    ASSERT_EQ(m_adapter->SetZeroConfigState(0), 0u);
+    EXPECT_EQ(Stored(), Level5() ? "HomeNet=40 Office=40 " : std::to_string(kOtherFlags));
+    EXPECT_EQ(Enabled(), 0);
+    ASSERT_EQ(m_adapter->SetZeroConfigState(1), 0u);
+    EXPECT_EQ(Stored(), Level5() ? "HomeNet=C0 Office=C0 " : std::to_string(kOtherFlags | 0x8000));
+    EXPECT_EQ(Enabled(), 1);
+    EXPECT_EQ(m_adapter->SetZeroConfigState(2), uint32_t{WC_STATUS_INVALID_ARGUMENT});
+    EXPECT_EQ(m_control->starts + m_control->stops, 0);
+}
+
 TEST_P(ZeroConfig, RecordsAreWalkedInOrder) {
     if (!Level5()) GTEST_SKIP() << "records exist at level 5 only";
     Install("WZCSVC", Quick(), true);
