@@ -90,8 +90,7 @@ private:
 
 }  // namespace
 
-SimServiceManager::SimServiceManager(std::string file, ServiceClock* clock)
-    : m_file(file.empty() ? DefaultFile() : std::move(file)) {
+SimServiceManager::SimServiceManager(std::string file, ServiceClock* clock) : m_file(std::move(file)) {
     if (!clock) {
         m_ownClock = std::make_unique<SystemServiceClock>();
         clock = m_ownClock.get();
@@ -114,10 +113,10 @@ const char* SimServiceManager::StateName(uint32_t state) {
     }
 }
 
-uint32_t SimServiceManager::Load(Services* services) {
+uint32_t SimServiceManager::Load(const std::string& file, Services* services) {
     services->clear();
-    std::ifstream in(m_file, std::ios::binary);
-    if (!in) return access(m_file.c_str(), F_OK) == 0 ? ERROR_ACCESS_DENIED : 0;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return access(file.c_str(), F_OK) == 0 ? ERROR_ACCESS_DENIED : 0;
     std::string text(static_cast<size_t>(kMaxFileBytes) + 1, '\0');
     in.read(text.data(), kMaxFileBytes + 1);
     if (in.gcount() > kMaxFileBytes) return ERROR_DATABASE_DOES_NOT_EXIST;
@@ -153,7 +152,7 @@ uint32_t SimServiceManager::Load(Services* services) {
     return 0;
 }
 
-uint32_t SimServiceManager::Save(const Services& services) {
+uint32_t SimServiceManager::Save(const std::string& file, const Services& services) {
     nlohmann::json list = nlohmann::json::object();
     for (const auto& [key, r] : services) {
         const SimServiceBehaviour& b = r.behaviour;
@@ -162,14 +161,12 @@ uint32_t SimServiceManager::Save(const Services& services) {
                         {"refuseStart", b.refuseStart}, {"startFails", b.startFails}, {"controllable", b.controllable}};
     }
     const std::string text = nlohmann::json{{"services", list}}.dump(2) + "\n";
-    const size_t slash = m_file.rfind('/');
-    if (slash != std::string::npos && !ZelvoPaths::MakeDirs(m_file.substr(0, slash))) return ERROR_ACCESS_DENIED;
-    const std::string temp = m_file + ".tmp";
+    const std::string temp = file + ".tmp";
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return ERROR_ACCESS_DENIED;
     bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
-    if (!ok || ::rename(temp.c_str(), m_file.c_str()) != 0) {
+    if (!ok || ::rename(temp.c_str(), file.c_str()) != 0) {
         ::unlink(temp.c_str());
         return ERROR_WRITE_FAULT;
     }
@@ -202,26 +199,27 @@ ServiceStatus SimServiceManager::StatusOf(const SimServiceRecord& r, uint64_t no
 }
 
 uint32_t SimServiceManager::Modify(const std::function<uint32_t(Services&, uint64_t)>& change) {
-    const size_t slash = m_file.rfind('/');
-    if (slash != std::string::npos && !ZelvoPaths::MakeDirs(m_file.substr(0, slash))) return ERROR_ACCESS_DENIED;
-    FileLock lock(m_file);
+    const std::string file = File();
+    const size_t slash = file.rfind('/');
+    if (slash != std::string::npos && !ZelvoPaths::MakeDirs(file.substr(0, slash))) return ERROR_ACCESS_DENIED;
+    FileLock lock(file);
     if (!lock.Held()) return ERROR_ACCESS_DENIED;
     Services services;
-    if (uint32_t error = Load(&services)) return error;
+    if (uint32_t error = Load(file, &services)) return error;
     const uint64_t now = m_clock->NowMs();
     for (auto& [key, r] : services) Advance(r, now);
     if (uint32_t error = change(services, now)) return error;
-    return Save(services);
+    return Save(file, services);
 }
 
 uint32_t SimServiceManager::OpenManager() {
     Services services;
-    return Load(&services);
+    return Load(File(), &services);
 }
 
 uint32_t SimServiceManager::OpenService(const std::string& name, ServiceAccess access) {
     Services services;
-    if (uint32_t error = Load(&services)) return error;
+    if (uint32_t error = Load(File(), &services)) return error;
     const auto it = services.find(Upper(name));
     if (it == services.end()) return ERROR_SERVICE_DOES_NOT_EXIST;
     if (access == ServiceAccess::Control && !it->second.behaviour.controllable) return ERROR_ACCESS_DENIED;
@@ -266,7 +264,7 @@ uint32_t SimServiceManager::Query(const std::string& name, ServiceStatus* status
     if (!status) return ERROR_INVALID_PARAMETER;
     SimServiceRecord r;
     Services services;
-    if (uint32_t error = Load(&services)) return error;
+    if (uint32_t error = Load(File(), &services)) return error;
     const auto it = services.find(Upper(name));
     if (it == services.end()) return ERROR_SERVICE_DOES_NOT_EXIST;
     r = it->second;
@@ -312,7 +310,7 @@ uint32_t SimServiceManager::Behave(const std::string& name, const std::string& f
 
 bool SimServiceManager::Record(const std::string& name, SimServiceRecord* record) {
     Services services;
-    if (Load(&services) != 0) return false;
+    if (Load(File(), &services) != 0) return false;
     const auto it = services.find(Upper(name));
     if (it == services.end()) return false;
     *record = it->second;

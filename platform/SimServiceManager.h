@@ -38,10 +38,12 @@ public:
     // service creates while starting). Gets the service's name as stored.
     using StartAction = std::function<void(const std::string& name)>;
 
-    // file empty: DefaultFile(). clock null: the system clock.
+    // file empty: DefaultFile() at each use, so a change of ZELVO_ROOT is followed. clock null: the
+    // system clock.
     explicit SimServiceManager(std::string file = {}, ServiceClock* clock = nullptr);
 
     static std::string DefaultFile();
+    std::string File() const { return m_file.empty() ? DefaultFile() : m_file; }
     void SetStartAction(StartAction action) { m_startAction = std::move(action); }
 
     uint32_t OpenManager() override;
@@ -66,8 +68,8 @@ public:
 private:
     using Services = std::map<std::string, SimServiceRecord>;  // key: the name in upper case
     // 0 and the services (empty when the file does not exist), or the error of an unreadable file.
-    uint32_t Load(Services* services);
-    uint32_t Save(const Services& services);
+    static uint32_t Load(const std::string& file, Services* services);
+    static uint32_t Save(const std::string& file, const Services& services);
     // Turns pending states whose time has passed into their end states.
     void Advance(SimServiceRecord& record, uint64_t nowMs) const;
     ServiceStatus StatusOf(const SimServiceRecord& record, uint64_t nowMs) const;

@@ -156,4 +156,16 @@ TEST_F(WindowsService, InstalledRunningAndControllable) {
     EXPECT_EQ(service.IsInstalled(nullptr), WG_INVALID_ARGUMENT);
 }
 
+TEST_F(WindowsService, DefaultManagerFollowsTheStateRoot) {
+    WgWindowsService::SetServiceControl(nullptr);
+    Install("Svc", Behaviour(0, 0), false);
+    int installed = 0;
+    EXPECT_EQ(WgWindowsService("Svc").IsInstalled(&installed), WG_SUCCESS);
+    EXPECT_EQ(installed, 1);
+    const std::string other = Root() + "/other";
+    setenv("ZELVO_ROOT", other.c_str(), 1);
+    EXPECT_EQ(WgWindowsService("Svc").IsInstalled(&installed), WG_ITEM_NOT_FOUND);
+    EXPECT_EQ(installed, 0);
+}
+
 }  // namespace
