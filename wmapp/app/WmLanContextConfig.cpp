@@ -1,7 +1,7 @@
 #include "wmapp/app/WmLanContextConfig.h"
 
 #include "wmapp/app/WmAppConfig.h"
-#include "wmapp/app/WmStandIns.h"
+#include "wmapp/app/WmZeroConfigState.h"
 
 namespace {
 constexpr int OPTION_DISABLE_ON_LAN = 13;
@@ -26,4 +26,4 @@ bool WmLanContextConfig::SetRadioState(uint32_t state) {
     return config && WmAppConfig::Adapter() && config->SetRadioState(WmAppConfig::Adapter(), state);
 }
 
-bool WmLanContextConfig::IsZeroConfigEnabled() { return WmStandIns::IsZeroConfigEnabled(); }
+bool WmLanContextConfig::IsZeroConfigEnabled() { return WmZeroConfigState::IsZeroConfigEnabled(); }

@@ -1,7 +1,7 @@
 #include "wmapp/profiles/WmProfileContextConfig.h"
 
 #include "wmapp/app/WmAppConfig.h"
-#include "wmapp/app/WmStandIns.h"
+#include "wmapp/app/WmZeroConfigState.h"
 
 WcProfileManager* WmProfileContextConfig::ProfileManager() { return WmAppConfig::ProfileManager(); }
 WcAdapterConfig* WmProfileContextConfig::AdapterConfig() { return WmAppConfig::AdapterConfig(); }
@@ -14,7 +14,7 @@ DWORD WmProfileContextConfig::GetVendor() { return m_config.GetVendor(); }
 DWORD WmProfileContextConfig::GetActiveSuppType() { return WmAppConfig::GetActiveSuppType(); }
 bool WmProfileContextConfig::IsAdapterUnavailable() { return m_config.IsAdapterUnavailable(); }
 bool WmProfileContextConfig::SupportsThreeSSIDs() { return m_config.SupportsThreeSSIDs(); }
-bool WmProfileContextConfig::IsZeroConfigEnabled() { return WmStandIns::IsZeroConfigEnabled(); }
+bool WmProfileContextConfig::IsZeroConfigEnabled() { return WmZeroConfigState::IsZeroConfigEnabled(); }
 
 int WmProfileContextConfig::GetActiveProfileIndex() { return m_config.GetActiveProfileIndex(Adapter()); }
 bool WmProfileContextConfig::GetActiveProfileName(std::string& name) {

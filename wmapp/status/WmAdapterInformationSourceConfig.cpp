@@ -1,7 +1,7 @@
 #include "wmapp/status/WmAdapterInformationSourceConfig.h"
 
 #include "wmapp/app/WmAppConfig.h"
-#include "wmapp/app/WmStandIns.h"
+#include "wmapp/app/WmZeroConfigState.h"
 #include "zelcore/WcProfile.h"
 #include "zelcore/Zelcore.h"
 
@@ -40,7 +40,7 @@ uint32_t WmAdapterInformationSourceConfig::GetOemFeatures() {
     return config ? config->GetOemFeatures(WmAppConfig::Adapter()) : 0;
 }
 
-bool WmAdapterInformationSourceConfig::IsZeroConfigEnabled() { return WmStandIns::IsZeroConfigEnabled(); }
+bool WmAdapterInformationSourceConfig::IsZeroConfigEnabled() { return WmZeroConfigState::IsZeroConfigEnabled(); }
 
 WmAdapterInformationSource::ProfileRead WmAdapterInformationSourceConfig::GetActiveProfileData(WcProfileData& data) {
     WmAppConfig* config = WmAppConfig::Instance();

@@ -1,7 +1,7 @@
 #include "wmapp/status/WmStatusSourceConfig.h"
 
 #include "wmapp/app/WmAppConfig.h"
-#include "wmapp/app/WmStandIns.h"
+#include "wmapp/app/WmZeroConfigState.h"
 #include "zelcore/WcAdapter.h"
 #include "zelcore/WcAdapterConfig.h"
 #include "zelcore/WcAdapterDriver.h"
@@ -26,7 +26,7 @@ bool WmStatusSourceConfig::IsAdapterUnavailable() {
     return !config || config->IsAdapterUnavailable();
 }
 
-bool WmStatusSourceConfig::IsZeroConfigEnabled() { return WmStandIns::IsZeroConfigEnabled(); }
+bool WmStatusSourceConfig::IsZeroConfigEnabled() { return WmZeroConfigState::IsZeroConfigEnabled(); }
 
 DWORD WmStatusSourceConfig::GetActiveSuppType() { return WmAppConfig::GetActiveSuppType(); }
 

@@ -4,6 +4,8 @@
 #include "zelcore/sim/SimClock.h"
 #include "zelcore/sim/SimControl.h"
 #include "zelcore/sim/SimEnvironment.h"
+#include "zelcore/sim/SimMachineSettings.h"
+#include "zelcore/sim/SimSchedule.h"
 
 SimAdapter::SimAdapter(const SimAdapterSpec& desc, uint32_t index) : m_config(*this), m_driver(*this) {
     m_state.desc = desc;
@@ -83,8 +85,21 @@ WcStatus SimAdapter::GetAdapterId(uint32_t kind, std::string* id) {
 WcStatus SimAdapter::SetZeroConfigState(uint32_t enabled) {
     if (WcStatus injected = SimControl::Enter("WcAdapter::SetZeroConfigState")) return injected;
     if (enabled > 1) return WC_STATUS_INVALID_ARGUMENT;
+    std::string interfaceId;
+    uint32_t osLevel = 0;
+    {
+        auto& env = SimEnvironment::Instance();
+        std::lock_guard lock(env.Mutex());
+        if (m_state.removed) return WC_STATUS_NOT_FOUND;
+        if (m_state.desc.interfaceId.empty()) return WC_STATUS_NOT_AVAILABLE;
+        interfaceId = m_state.desc.interfaceId;
+        osLevel = env.World().osLevel;
+    }
+    // The service's per-interface settings are switched as the library's service control does;
+    // the registry is written without the library's lock held.
+    const WcStatus written = SimMachineSettings::WriteZeroConfigControl(osLevel, interfaceId, enabled != 0);
+    if (written != WC_STATUS_SUCCESS) return written;
     std::lock_guard lock(SimEnvironment::Instance().Mutex());
-    if (m_state.removed) return WC_STATUS_NOT_FOUND;
     m_state.zeroConfig = enabled;
     return WC_STATUS_SUCCESS;
 }
@@ -92,9 +107,17 @@ WcStatus SimAdapter::SetZeroConfigState(uint32_t enabled) {
 WcStatus SimAdapter::SetActiveSupplicant(uint32_t supplicant) {
     if (WcStatus injected = SimControl::Enter("WcAdapter::SetActiveSupplicant")) return injected;
     if (supplicant > WC_SUPPLICANT_THIRD_PARTY) return WC_STATUS_INVALID_ARGUMENT;
-    std::lock_guard lock(SimEnvironment::Instance().Mutex());
-    if (m_state.removed) return WC_STATUS_NOT_FOUND;
-    m_state.supplicant = supplicant;
+    auto& env = SimEnvironment::Instance();
+    {
+        std::lock_guard lock(env.Mutex());
+        if (m_state.removed) return WC_STATUS_NOT_FOUND;
+        // The other client software takes the adapter over after the world's delay, or never.
+        const int32_t delay = env.World().supplicantDelayMs;
+        m_state.supplicantPending = true;
+        m_state.supplicantNext = supplicant;
+        m_state.supplicantDueMs = delay < 0 ? SimSchedule::kNever : SimClock::NowMs() + static_cast<uint64_t>(delay);
+    }
+    env.Wake();
     return WC_STATUS_SUCCESS;
 }
 

@@ -29,6 +29,10 @@ struct SimAdapterState {
     bool softRadioOff = false;
     uint32_t zeroConfig = 0;
     uint32_t supplicant = 0;
+    // A change of the client software in control, due at supplicantDueMs (never: kNever).
+    bool supplicantPending = false;
+    uint32_t supplicantNext = 0;
+    uint64_t supplicantDueMs = 0;
 
     // Settings kept across runs.
     std::string activeProfile;

@@ -16,6 +16,7 @@
 #include "zelcore/common/ClientLogger.h"
 #include "zelcore/common/DataPaths.h"
 #include "zelcore/sim/SimAdapter.h"
+#include "zelcore/sim/SimMachineSettings.h"
 #include "zelcore/sim/SimAdapterManager.h"
 #include "zelcore/sim/SimAdapterSettings.h"
 #include "zelcore/sim/SimClock.h"
@@ -203,6 +204,7 @@ void SimEnvironment::ApplyWorldLocked(SimWorld world, bool notify) {
     m_world.accessPoints = std::move(world.accessPoints);
     m_world.stepMs = world.stepMs;
     m_world.osLevel = world.osLevel;
+    m_world.supplicantDelayMs = world.supplicantDelayMs;
     m_world.failures = std::move(world.failures);
 
     for (const SimAdapterSpec& desc : world.adapters) {
@@ -332,6 +334,7 @@ void SimEnvironment::Tick() {
         std::vector<std::string> names;
     };
     std::vector<Request> requests;
+    std::vector<uint32_t> handovers;
     const bool storeChanged = m_storeChanged.exchange(false);
     {
         std::lock_guard lock(m_mutex);
@@ -339,6 +342,11 @@ void SimEnvironment::Tick() {
         for (SimAdapter* a : m_adapters) {
             SimAdapterState& st = a->State();
             SimDriverData::Accumulate(st, now);
+            if (st.supplicantPending && now >= st.supplicantDueMs) {
+                st.supplicantPending = false;
+                st.supplicant = st.supplicantNext;
+                handovers.push_back(st.supplicant);
+            }
             if (st.resolvePending && st.Usable()) {
                 a->Retain();
                 requests.push_back({a, false, {st.activeProfile}});
@@ -353,7 +361,8 @@ void SimEnvironment::Tick() {
         }
     }
 
-    // The store is asked without the library's lock held.
+    // The registry and the store are used without the library's lock held.
+    for (uint32_t supplicant : handovers) SimMachineSettings::WriteActiveSuppType(supplicant);
     std::vector<std::vector<WcProfileData>> records;
     for (const auto& r : requests) records.push_back(FetchProfiles(r.names));
 

@@ -21,6 +21,11 @@ bool SimSchedule::WantsAutoWalk(const SimAdapterState& st, uint64_t nowMs) {
 
 uint64_t SimSchedule::NextDueMs(const SimAdapterState& st) {
     if (st.removed) return kNever;
+    const uint64_t handover = st.supplicantPending ? st.supplicantDueMs : kNever;
+    return std::min(handover, NextStepDueMs(st));
+}
+
+uint64_t SimSchedule::NextStepDueMs(const SimAdapterState& st) {
     // A link without a usable radio is dropped at once; a search waits for the radio to return,
     // which only a caller or the world does, and both step the adapter themselves.
     if (!st.Usable()) return st.MediaConnected() ? 0 : kNever;

@@ -16,4 +16,7 @@ public:
     // The simulated time of the adapter's next connection step, automatic list retry or profile
     // lookup; kNever when only a caller or a change of the world can move it on.
     static uint64_t NextDueMs(const SimAdapterState& st);
+
+private:
+    static uint64_t NextStepDueMs(const SimAdapterState& st);
 };

@@ -78,6 +78,7 @@ struct SimFailure {
 struct SimWorld {
     uint32_t stepMs = 150;  // time between the steps of a connection
     uint32_t osLevel = 6;   // what Zelcore::GetOSVersion answers
+    int32_t supplicantDelayMs = 0;  // until SetActiveSupplicant hands the adapter over; -1: never
     std::vector<SimAdapterSpec> adapters;
     std::vector<SimAccessPoint> accessPoints;
     std::map<std::string, SimFailure> failures;  // operation name -> failure

@@ -266,6 +266,7 @@ bool ParseWorld(const json& root, SimWorld* world, std::string* error) {
     r.Int("version", &version, 1, 1);
     r.Int("stepMs", &world->stepMs, 0, 60000);
     r.Int("osLevel", &world->osLevel, 0, 255);
+    r.Int("supplicantDelayMs", &world->supplicantDelayMs, -1, 600000);
     const json* adapters = r.Find("adapters", false);
     const json* aps = r.Find("accessPoints", false);
     const json* failures = r.Find("failures", false);
@@ -397,6 +398,7 @@ std::string SimWorldParser::Write(const SimWorld& world) {
     root["version"] = 1;
     root["stepMs"] = world.stepMs;
     root["osLevel"] = world.osLevel;
+    root["supplicantDelayMs"] = world.supplicantDelayMs;
     json adapters = json::array();
     for (const auto& a : world.adapters) {
         json j;
