@@ -7,8 +7,6 @@
 
 void WmStandIns::CreateDefaultProfile() { TracePrint("WmStandIns::CreateDefaultProfile() nothing to do\n"); }
 
-void WmStandIns::OnRadioToggled(unsigned) {}
-
 void WmStandIns::ShowClientSoftwarePrompt(bool) {}
 
 void WmStandIns::SelectClientSoftware(unsigned commandId) {
