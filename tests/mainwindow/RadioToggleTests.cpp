@@ -259,6 +259,7 @@ TEST_F(RadioToggleWindow, DisableRadioSwitchesTheSimulatedRadioAndNamesTheAdapte
     });
     ASSERT_TRUE(sheet->OnCommand(32771));
     ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_FALSE(boxes[0].caption.isEmpty());
     EXPECT_EQ(boxes[0].caption, ResourceChain::Instance().LoadString(8102));
     EXPECT_EQ(boxes[0].text, kDisabled + QString::fromStdString(adapterName));
     // The toggle waited for the driver to carry the switch out.
