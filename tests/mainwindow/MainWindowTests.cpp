@@ -310,6 +310,7 @@ TEST_F(MainWindowTest, MenuBarIsShapedEachTimeAPopupOpens) {
     EXPECT_EQ(about->text(), "&About " + ResourceChain::Instance().LoadString(8100));
 
     // The user switches the tray on and the radio off: the next opening shows both.
+    MessageBox::SetTestHook([](const MessageBox::Request&) { return MessageBox::Answer::Ok; });
     sheet->OnCommand(32772);
     sheet->OnCommand(32771);
     SimControl::WaitForEvents(2000);

@@ -1,20 +1,13 @@
 #include "wmapp/app/WmStandIns.h"
 
-#include "wmapp/app/WmApp.h"
 #include "wmapp/app/WmTrace.h"
 
 #include <QString>
 
 void WmStandIns::CreateDefaultProfile() { TracePrint("WmStandIns::CreateDefaultProfile() nothing to do\n"); }
 
-void WmStandIns::OnRadioToggled(unsigned) {}
-
 void WmStandIns::ShowClientSoftwarePrompt(bool) {}
 
 void WmStandIns::SelectClientSoftware(unsigned commandId) {
     TracePrint("WmStandIns::SelectClientSoftware(%u) nothing to do\n", commandId);
-}
-
-void WmStandIns::ShowConnectionStatus() {
-    if (WmApp* app = WmApp::Instance()) app->ShowConnectionStatus();
 }

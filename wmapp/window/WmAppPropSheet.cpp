@@ -5,8 +5,11 @@
 #include "platform/ResourceMenu.h"
 #include "platform/ResourceMenuBuilder.h"
 #include "platform/TrayIcon.h"
+#include "wmapp/app/WmApp.h"
 #include "wmapp/app/WmAppConfig.h"
 #include "wmapp/app/WmLanContextConfig.h"
+#include "wmapp/app/WmRadioToggle.h"
+#include "wmapp/app/WmRadioToggleConfig.h"
 #include "wmapp/app/WmStandIns.h"
 #include "wmapp/app/WmTrace.h"
 #include "wmapp/profiles/WmConfigurationPage.h"
@@ -14,6 +17,7 @@
 #include "wmapp/profiles/WmProfileMessages.h"
 #include "wmapp/profiles/WmProfileValidator.h"
 #include "wmapp/profiles/WmScanColumnsDlg.h"
+#include "wmapp/profiles/WmWaitCursor.h"
 #include "wmapp/status/WmAbout.h"
 #include "wmapp/status/WmAdapterInformation.h"
 #include "wmapp/status/WmAdapterInformationSourceConfig.h"
@@ -105,6 +109,8 @@ WmAppPropSheet::WmAppPropSheet(const QString& caption, Parts parts, QWidget* par
         else OnResume();
     });
 
+    m_radioContext = std::make_unique<WmRadioToggleConfig>(this);
+    m_radioToggle = std::make_unique<WmRadioToggle>(*m_radioContext);
     m_lanContext = std::make_unique<WmLanContextConfig>();
     m_lanMonitor = std::make_unique<WmLanMonitor>(*m_lanContext, std::move(parts.lan));
     m_lanMonitor->SetWindow(this, this);
@@ -134,7 +140,7 @@ WmAppPropSheet::WmAppPropSheet(const QString& caption, Parts parts, QWidget* par
     m_trayIcon->SetCommandHandler([this](unsigned id) { OnCommand(id); });
     m_trayIcon->SetModalGuard([this] { return BringPreferencesForward(); });
     m_trayIcon->SetMenuBuilder([this](QMenu* menu) {
-        WmTrayMenu::BuildMenu(menu, *m_sourceUsed, *m_trayPreferences, m_trayEnabled, m_radioToggleBusy,
+        WmTrayMenu::BuildMenu(menu, *m_sourceUsed, *m_trayPreferences, m_trayEnabled, m_radioToggle->Busy(),
                               &m_profileNames);
     });
 
@@ -399,7 +405,7 @@ void WmAppPropSheet::OnProfilesChanged() {
     if (m_configurationPage && m_tabs->indexOf(m_configurationPage) >= 0) m_configurationPage->ReloadList();
     // An open tray menu shows the new list at once.
     if (QMenu* menu = m_trayIcon->Menu(); menu && menu->isVisible())
-        WmTrayMenu::BuildMenu(menu, *m_sourceUsed, *m_trayPreferences, m_trayEnabled, m_radioToggleBusy,
+        WmTrayMenu::BuildMenu(menu, *m_sourceUsed, *m_trayPreferences, m_trayEnabled, m_radioToggle->Busy(),
                               &m_profileNames);
 }
 
@@ -528,7 +534,7 @@ void WmAppPropSheet::CheckZeroConfigAndProfiles() {
 // ---- menus and commands ----
 
 void WmAppPropSheet::ShapeMenuBar() {
-    WmMenuContext context = WmMainMenuShaper::Gather(*m_sourceUsed, false, m_trayEnabled, m_radioToggleBusy);
+    WmMenuContext context = WmMainMenuShaper::Gather(*m_sourceUsed, false, m_trayEnabled, m_radioToggle->Busy());
     WmMainMenuShaper::Shape(context).Apply(m_menuBar);
 }
 
@@ -556,7 +562,9 @@ bool WmAppPropSheet::OnCommand(unsigned id) {
         WmAbout::Run(source, this);
         return true;
     }
-    case ID_SHOW_CONNECTION_STATUS: WmStandIns::ShowConnectionStatus(); return true;
+    case ID_SHOW_CONNECTION_STATUS:
+        if (WmApp* app = WmApp::Instance()) app->ShowConnectionStatus();
+        return true;
     case ID_TRAY_PREFERENCES: ShowPreferences(); return true;
     case ID_TRAY_AUTO_PROFILE: ToggleAutoProfileSelection(); return true;
     case ID_TRAY_DISABLE_ON_LAN: m_lanMonitor->OnTrayDisableOnLAN(); return true;
@@ -574,17 +582,11 @@ void WmAppPropSheet::ToggleTrayIcon() {
 }
 
 void WmAppPropSheet::ToggleRadio() {
-    WmAppConfig* config = WmAppConfig::Instance();
-    uint32_t state = 0;
-    if (m_radioToggleBusy || !config || !WmAppConfig::Adapter() ||
-        !config->GetRadioState(WmAppConfig::Adapter(), state))
-        return;
-    // Only the software switch can be changed; a hardware switch keeps the radio off.
-    if (state != WC_RADIO_ON && state != WC_RADIO_OFF_SOFTWARE) return;
-    const uint32_t next = state == WC_RADIO_ON ? WC_RADIO_OFF_SOFTWARE : WC_RADIO_ON;
-    m_radioToggleBusy = true;
-    if (config->SetRadioState(WmAppConfig::Adapter(), next)) WmStandIns::OnRadioToggled(next);
-    m_radioToggleBusy = false;
+    if (m_radioToggle->Busy()) return;
+    WmWaitCursor wait;
+    if (!m_radioToggle->Run()) return;
+    // The menus, tray and page show the radio: they follow the switch once the library is free.
+    m_monitorGate.RunOrDefer(&kUpdatePageWork, [this] { WatchZeroConfig(); });
 }
 
 void WmAppPropSheet::ManualLogin() {

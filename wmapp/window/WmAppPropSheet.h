@@ -29,6 +29,8 @@ class WmDisplaySettingsDlg;
 class WmHistoryPage;
 class WmLinkStatusPage;
 class WmProfileContextConfig;
+class WmRadioToggle;
+class WmRadioToggleConfig;
 class WmStatisticsPage;
 class WmStatusSource;
 class WmTrayIcon;
@@ -210,7 +212,9 @@ private:
     bool m_startupCheckDone = false;
     bool m_startupCheckRunning = false;
     int m_startupCheckTicks = 0;
-    bool m_radioToggleBusy = false;
+    // The radio toggle and its busy flag, which the menus read while it waits.
+    std::unique_ptr<WmRadioToggleConfig> m_radioContext;
+    std::unique_ptr<WmRadioToggle> m_radioToggle;
     unsigned m_vendor = 0;
     WmTitle m_title;
     WmMonitorGate m_monitorGate;

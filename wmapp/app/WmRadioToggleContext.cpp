@@ -1,0 +1,3 @@
+#include "wmapp/app/WmRadioToggleContext.h"
+
+WmRadioToggleContext::~WmRadioToggleContext() = default;
