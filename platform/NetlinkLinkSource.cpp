@@ -1,5 +1,7 @@
 #include "platform/NetlinkLinkSource.h"
 
+#include <algorithm>
+
 #include <linux/if.h>
 #include <linux/netlink.h>
 #include <linux/rtnetlink.h>
@@ -83,9 +85,13 @@ void NetlinkLinkSource::Run() {
 }
 
 void NetlinkLinkSource::Parse(const char* data, size_t size) {
-    int remaining = static_cast<int>(size);
-    for (auto* header = reinterpret_cast<const nlmsghdr*>(data); NLMSG_OK(header, remaining);
-         header = NLMSG_NEXT(header, remaining)) {
+    // The messages are walked by hand: the header macros compare the unsigned message length with a
+    // signed count, which some compilers refuse.
+    for (size_t offset = 0, next = 0; size - offset >= sizeof(nlmsghdr); offset = next) {
+        const auto* header = reinterpret_cast<const nlmsghdr*>(data + offset);
+        const size_t length = header->nlmsg_len;
+        if (length < sizeof(nlmsghdr) || length > size - offset) break;
+        next = offset + std::min<size_t>(NLMSG_ALIGN(length), size - offset);
         if (header->nlmsg_type != RTM_NEWLINK && header->nlmsg_type != RTM_DELLINK) continue;
         if (header->nlmsg_len < NLMSG_LENGTH(sizeof(ifinfomsg))) continue;
         const auto* info = static_cast<const ifinfomsg*>(NLMSG_DATA(header));
