@@ -15,6 +15,7 @@
 #include "tests/lan/FakeSysfs.h"
 #include "tests/support/Deadline.h"
 #include "tests/support/ProgramEnvironment.h"
+#include "tests/support/SimAppSession.h"
 #include "wmapp/app/WmAppConfig.h"
 #include "wmapp/app/WmTrace.h"
 #include "wmapp/status/WmStatusSource.h"
@@ -57,24 +58,14 @@ protected:
             boxes.push_back(request);
             return MessageBox::Answer::Ok;
         });
-        SimControl::Reset();
-        std::string error;
-        client = ZelcoreLoader::Load(ZELVO_TEST_BINDIR, 0x20000, &error);
-        ASSERT_NE(client, nullptr) << error;
-        WgClientRoot::Set(client);
-        config = std::make_unique<WmAppConfig>(client);
-        ASSERT_TRUE(config->Init());
+        ASSERT_EQ(session.Begin(ZELVO_TEST_BINDIR), "");
+        config = session.Config();
     }
 
     void TearDown() override {
         sheet.reset();
-        if (config) config->SetMainWindow(nullptr);
-        config.reset();
-        WgAdapterMonitorManager::destroy();
-        WgClientRoot::Set(nullptr);
-        if (client) client->Release();
-        client = nullptr;
-        SimControl::Reset();
+        session.End();
+        config = nullptr;
         MessageBox::SetTestHook({});
         m_environment.Close();
     }
@@ -107,8 +98,8 @@ protected:
     ProgramEnvironment m_environment;
     FakeSysfs tree{"lanwindow-tree"};
     std::shared_ptr<FakeLinkHub> hub = std::make_shared<FakeLinkHub>();
-    Zelcore* client = nullptr;
-    std::unique_ptr<WmAppConfig> config;
+    SimAppSession session;
+    WmAppConfig* config = nullptr;
     std::unique_ptr<WmAppPropSheet> sheet;
     std::vector<MessageBox::Request> boxes;
 };

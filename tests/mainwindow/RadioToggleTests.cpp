@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include "tests/support/Deadline.h"
 #include "tests/support/ProgramEnvironment.h"
+#include "tests/support/SimAppSession.h"
 
 #include <QApplication>
 
@@ -198,13 +199,8 @@ protected:
         SimWorld world = SimDefaultWorld::Build();
         world.stepMs = 5;
         std::ofstream(root + "/zelcore/world.json") << SimWorldParser::Write(world);
-        SimControl::Reset();
-        std::string error;
-        client = ZelcoreLoader::Load(ZELVO_TEST_BINDIR, 0x20000, &error);
-        ASSERT_NE(client, nullptr) << error;
-        WgClientRoot::Set(client);
-        config = std::make_unique<WmAppConfig>(client);
-        ASSERT_TRUE(config->Init());
+        ASSERT_EQ(session.Begin(ZELVO_TEST_BINDIR), "");
+        config = session.Config();
 
         WmAppPropSheet::Parts parts;
         auto trayIcon = std::make_unique<FakeTrayIcon>();
@@ -219,13 +215,8 @@ protected:
 
     void TearDown() override {
         sheet.reset();
-        if (config) config->SetMainWindow(nullptr);
-        config.reset();
-        WgAdapterMonitorManager::destroy();
-        WgClientRoot::Set(nullptr);
-        if (client) client->Release();
-        client = nullptr;
-        SimControl::Reset();
+        session.End();
+        config = nullptr;
         MessageBox::SetTestHook({});
         m_environment.Close();
     }
@@ -236,8 +227,8 @@ protected:
     }
 
     ProgramEnvironment m_environment;
-    Zelcore* client = nullptr;
-    std::unique_ptr<WmAppConfig> config;
+    SimAppSession session;
+    WmAppConfig* config = nullptr;
     std::unique_ptr<WmAppPropSheet> sheet;
     FakeTrayIcon* tray = nullptr;
 };

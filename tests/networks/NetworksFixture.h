@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include "tests/support/Deadline.h"
 #include "tests/support/ProgramEnvironment.h"
+#include "tests/support/SimAppSession.h"
 
 #include <QCoreApplication>
 
@@ -103,13 +104,8 @@ protected:
         if (HasFatalFailure()) return;
         std::filesystem::create_directories(m_root + "/zelcore");
         WriteWorld(World());
-        SimControl::Reset();
-        std::string error;
-        m_client = ZelcoreLoader::Load(ZELVO_TEST_BINDIR, 0x20000, &error);
-        ASSERT_NE(m_client, nullptr) << error;
-        WgClientRoot::Set(m_client);
-        m_config = std::make_unique<WmAppConfig>(m_client);
-        ASSERT_TRUE(m_config->Init());
+        ASSERT_EQ(m_session.Begin(ZELVO_TEST_BINDIR), "");
+        m_config = m_session.Config();
         ASSERT_TRUE(SpinUntil([] { return WmAppConfig::Monitor() != nullptr; }));
         m_context = std::make_unique<TestProfileContext>(*m_config);
         ASSERT_TRUE(Scan());
@@ -117,12 +113,8 @@ protected:
 
     void TearDown() override {
         m_context.reset();
-        m_config.reset();
-        WgAdapterMonitorManager::destroy();
-        WgClientRoot::Set(nullptr);
-        if (m_client) m_client->Release();
-        m_client = nullptr;
-        SimControl::Reset();
+        m_session.End();
+        m_config = nullptr;
         NetworksTest::TearDown();
     }
 
@@ -204,7 +196,7 @@ protected:
             std::chrono::milliseconds(ms));
     }
 
-    Zelcore* m_client = nullptr;
-    std::unique_ptr<WmAppConfig> m_config;
+    SimAppSession m_session;
+    WmAppConfig* m_config = nullptr;
     std::unique_ptr<TestProfileContext> m_context;
 };

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include "tests/support/Deadline.h"
 #include "tests/support/ProgramEnvironment.h"
+#include "tests/support/SimAppSession.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -130,12 +131,8 @@ protected:
             helpOpened.push_back(path);
             return true;
         });
-        std::string error;
-        m_client = ZelcoreLoader::Load(ZELVO_TEST_BINDIR, 0x20000, &error);
-        ASSERT_NE(m_client, nullptr) << error;
-        WgClientRoot::Set(m_client);
-        config = std::make_unique<WmAppConfig>(m_client);
-        ASSERT_TRUE(config->Init());
+        ASSERT_EQ(session.Begin(ZELVO_TEST_BINDIR), "");
+        config = session.Config();
         context = std::make_unique<TestProfileContext>(*config);
         // The page asks whether the adapter can be used: its radio as the monitor last saw it.
         ASSERT_TRUE(SpinUntil([this] { return !config->IsAdapterUnavailable(); }));
@@ -148,11 +145,8 @@ protected:
     void TearDown() override {
         page.reset();
         context.reset();
-        config.reset();
-        WgAdapterMonitorManager::destroy();
-        WgClientRoot::Set(nullptr);
-        if (m_client) m_client->Release();
-        SimControl::Reset();
+        session.End();
+        config = nullptr;
         MessageBox::SetTestHook({});
         FileDialog::SetTestHook({});
         WmHelp::SetOpenHook({});
@@ -296,8 +290,8 @@ protected:
 
     ProgramEnvironment m_environment;
     std::string m_root;
-    Zelcore* m_client = nullptr;
-    std::unique_ptr<WmAppConfig> config;
+    SimAppSession session;
+    WmAppConfig* config = nullptr;
     std::unique_ptr<TestProfileContext> context;
     std::unique_ptr<WmConfigurationPage> page;
     WcProfileManager* store = nullptr;

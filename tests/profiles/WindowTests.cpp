@@ -257,7 +257,8 @@ TEST_F(InvalidProfileWindowTest, ValidityQuestionOpensTheEditorOnThePageThatNeed
 
 TEST_F(ProfileWindowTest, WindowWithoutAdapterContextShowsAnEmptyDisabledPage) {
     context.reset();
-    config.reset();
+    session.End();
+    config = nullptr;
     WmAppPropSheet bare(QStringLiteral("Zelvo"));
     WmConfigurationPage* profiles = bare.ConfigurationPage();
     profiles->EnsureInitialized();
