@@ -4,6 +4,7 @@
 // that changes at every refresh). The program's adapter context on the simulated library, as the
 // program runs it. Target: under 10 ms.
 #include "platform/ResourceChain.h"
+#include "tests/support/SimAppSession.h"
 #include "wmapp/app/WmAppConfig.h"
 #include "wmapp/app/WmResources.h"
 #include "wmapp/profiles/WmAvailableNetworksDlg.h"
@@ -71,21 +72,14 @@ struct Scene {
         WmResources::Register();
         oem = ResourceChain::Instance().Load(QCoreApplication::applicationDirPath().toStdString() + "/oemres.so");
         if (oem) ResourceChain::Instance().SetCurrent(oem);
-        SimControl::Reset();
-        root = WcLoadAPI2(0, nullptr);
-        WgClientRoot::Set(root);
-        config = std::make_unique<WmAppConfig>(root);
-        ok = config->Init() && WmAppConfig::Monitor();
-        context = std::make_unique<WmProfileContextConfig>(*config);
+        ok = session.Begin(QCoreApplication::applicationDirPath().toStdString()).empty() && WmAppConfig::Monitor();
+        context = std::make_unique<WmProfileContextConfig>(*session.Config());
         // All columns, the signal in percent.
         WmScanColumns::SaveScanColumns({{}, {1, 2, 3, 4, 5, 6, 7}});
     }
     ~Scene() {
         context.reset();
-        config.reset();
-        WgAdapterMonitorManager::destroy();
-        WgClientRoot::Set(nullptr);
-        root->Release();
+        session.End();
         ResourceChain::Instance().SetCurrent(nullptr);
         if (oem) ResourceChain::Instance().Unload(oem);
         WmResources::Unregister();
@@ -94,14 +88,13 @@ struct Scene {
     // A new scan a second later: every signal has drifted.
     void Rescan() {
         SimControl::AdvanceClock(1000);
-        config->RefreshBSSISList(WmAppConfig::Adapter());
+        session.Config()->RefreshBSSISList(WmAppConfig::Adapter());
         WmAppConfig::Monitor()->RunCycle();
     }
 
     std::filesystem::path dir;
     ResourceLibrary* oem = nullptr;
-    Zelcore* root = nullptr;
-    std::unique_ptr<WmAppConfig> config;
+    SimAppSession session;
     std::unique_ptr<WmProfileContextConfig> context;
     bool ok = false;
 };

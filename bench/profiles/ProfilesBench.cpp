@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/SimAppSession.h"
 #include "wmapp/app/WmAppConfig.h"
 #include "wmapp/app/WmResources.h"
 #include "wmapp/profiles/WmConfigurationPage.h"
@@ -38,11 +39,7 @@ public:
         std::filesystem::create_directories(m_dir);
         setenv("ZELVO_ROOT", m_dir.c_str(), 1);
         WmResources::Register();
-        SimControl::Reset();
-        m_root = WcLoadAPI2(0x20000, nullptr);
-        WgClientRoot::Set(m_root);
-        m_config = std::make_unique<WmAppConfig>(m_root);
-        m_config->Init();
+        if (!m_session.Begin(QCoreApplication::applicationDirPath().toStdString()).empty()) return;
         WcProfileManager* store = WmAppConfig::ProfileManager();
         WcProfileData defaults;
         if (!store || store->GetDefaultProfileData(&defaults) != WC_STATUS_SUCCESS) return;
@@ -55,7 +52,7 @@ public:
             records.push_back(d);
         }
         if (SimProfileManager::Instance()->StoreRecords(records) != WC_STATUS_SUCCESS) return;
-        m_context = std::make_unique<WmProfileContextConfig>(*m_config);
+        m_context = std::make_unique<WmProfileContextConfig>(*m_session.Config());
         m_page = std::make_unique<WmConfigurationPage>(m_context.get());
         m_page->EnsureInitialized();
         m_page->resize(560, 420);
@@ -67,10 +64,7 @@ public:
     ~Scene() {
         m_page.reset();
         m_context.reset();
-        m_config.reset();
-        WgAdapterMonitorManager::destroy();
-        WgClientRoot::Set(nullptr);
-        if (m_root) m_root->Release();
+        m_session.End();
         std::filesystem::remove_all(m_dir);
     }
 
@@ -86,8 +80,7 @@ public:
 
 private:
     std::filesystem::path m_dir;
-    Zelcore* m_root = nullptr;
-    std::unique_ptr<WmAppConfig> m_config;
+    SimAppSession m_session;
     std::unique_ptr<WmProfileContextConfig> m_context;
     std::unique_ptr<WmConfigurationPage> m_page;
     bool m_ready = false;
