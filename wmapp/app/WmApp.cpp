@@ -8,7 +8,7 @@
 #include "platform/ZelvoPaths.h"
 #include "wmapp/app/WmAppConfig.h"
 #include "wmapp/app/WmResources.h"
-#include "wmapp/app/WmSnapjoin.h"
+#include "wmapp/system/WmSnapjoin.h"
 #include "wmapp/app/WmTrace.h"
 #include "wmapp/status/WmConnectionStatus.h"
 #include "wmapp/status/WmConnectionStatusBadgeSourceConfig.h"

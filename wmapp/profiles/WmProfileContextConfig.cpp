@@ -1,7 +1,7 @@
 #include "wmapp/profiles/WmProfileContextConfig.h"
 
 #include "wmapp/app/WmAppConfig.h"
-#include "wmapp/app/WmZeroConfigState.h"
+#include "wmapp/system/WmZeroConfigState.h"
 
 WcProfileManager* WmProfileContextConfig::ProfileManager() { return WmAppConfig::ProfileManager(); }
 WcAdapterConfig* WmProfileContextConfig::AdapterConfig() { return WmAppConfig::AdapterConfig(); }

@@ -1,7 +1,7 @@
 #include "wmapp/status/WmAdapterInformationSourceConfig.h"
 
 #include "wmapp/app/WmAppConfig.h"
-#include "wmapp/app/WmZeroConfigState.h"
+#include "wmapp/system/WmZeroConfigState.h"
 #include "zelcore/WcProfile.h"
 #include "zelcore/Zelcore.h"
 

@@ -1,7 +1,7 @@
 #include "wmapp/status/WmStatusSourceConfig.h"
 
 #include "wmapp/app/WmAppConfig.h"
-#include "wmapp/app/WmZeroConfigState.h"
+#include "wmapp/system/WmZeroConfigState.h"
 #include "zelcore/WcAdapter.h"
 #include "zelcore/WcAdapterConfig.h"
 #include "zelcore/WcAdapterDriver.h"

@@ -8,7 +8,7 @@
 #include "platform/PowerEvents.h"
 #include "platform/TrayIcon.h"
 #include "platform/WindowMessage.h"
-#include "wmapp/app/WmLanMonitor.h"
+#include "wmapp/system/WmLanMonitor.h"
 #include "wmapp/window/WmMonitorGate.h"
 #include "wmapp/window/WmTitle.h"
 

@@ -1,4 +1,4 @@
-#include "wmapp/app/WmSnapjoin.h"
+#include "wmapp/system/WmSnapjoin.h"
 
 #include "wmapp/app/WmTrace.h"
 #include "zelcore/WcAdapterConfig.h"

@@ -1,4 +1,4 @@
-#include "wmapp/app/WmZeroConfigState.h"
+#include "wmapp/system/WmZeroConfigState.h"
 
 #include "wmapp/app/WmAppConfig.h"
 #include "zelgui/services/WgZeroConfig.h"

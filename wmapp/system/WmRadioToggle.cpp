@@ -1,7 +1,7 @@
-#include "wmapp/app/WmRadioToggle.h"
+#include "wmapp/system/WmRadioToggle.h"
 
 #include "platform/ResourceChain.h"
-#include "wmapp/app/WmRadioToggleContext.h"
+#include "wmapp/system/WmRadioToggleContext.h"
 #include "zelcore/WcDriverTypes.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // are boxes over the owner with the program's caption; waits run a local event loop so the
 // windows keep painting and the tray and menus stay usable (the toggle's busy flag keeps a second
 // toggle out).
-#include "wmapp/app/WmRadioToggleContext.h"
+#include "wmapp/system/WmRadioToggleContext.h"
 
 #include <QPointer>
 #include <QWidget>

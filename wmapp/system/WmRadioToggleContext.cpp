@@ -1,3 +1,3 @@
-#include "wmapp/app/WmRadioToggleContext.h"
+#include "wmapp/system/WmRadioToggleContext.h"
 
 WmRadioToggleContext::~WmRadioToggleContext() = default;

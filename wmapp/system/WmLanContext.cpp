@@ -1,3 +1,3 @@
-#include "wmapp/app/WmLanContext.h"
+#include "wmapp/system/WmLanContext.h"
 
 WmLanContext::~WmLanContext() = default;

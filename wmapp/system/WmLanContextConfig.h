@@ -2,7 +2,7 @@
 // LAN monitoring's context over the program's adapter context, looked up at each call: the
 // adapter may come and go while monitoring runs. Without an adapter context the option reads 0
 // and the radio cannot be read or set.
-#include "wmapp/app/WmLanContext.h"
+#include "wmapp/system/WmLanContext.h"
 
 class WmLanContextConfig : public WmLanContext {
 public:

@@ -1,4 +1,4 @@
-#include "wmapp/app/WmCountryNames.h"
+#include "wmapp/system/WmCountryNames.h"
 
 #include "platform/ResourceChain.h"
 

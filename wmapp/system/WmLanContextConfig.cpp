@@ -1,7 +1,7 @@
-#include "wmapp/app/WmLanContextConfig.h"
+#include "wmapp/system/WmLanContextConfig.h"
 
 #include "wmapp/app/WmAppConfig.h"
-#include "wmapp/app/WmZeroConfigState.h"
+#include "wmapp/system/WmZeroConfigState.h"
 
 namespace {
 constexpr int OPTION_DISABLE_ON_LAN = 13;

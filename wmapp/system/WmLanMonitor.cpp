@@ -1,9 +1,9 @@
-#include "wmapp/app/WmLanMonitor.h"
+#include "wmapp/system/WmLanMonitor.h"
 
 #include "platform/LinkMonitor.h"
 #include "platform/NetlinkLinkSource.h"
 #include "platform/WindowMessage.h"
-#include "wmapp/app/WmLanContext.h"
+#include "wmapp/system/WmLanContext.h"
 #include "wmapp/app/WmTrace.h"
 #include "zelcore/WcDriverTypes.h"
 #include "zelgui/services/WgHelper.h"

@@ -1,4 +1,4 @@
-#include "wmapp/app/WmRadioToggleConfig.h"
+#include "wmapp/system/WmRadioToggleConfig.h"
 
 #include "wmapp/app/WmAppConfig.h"
 #include "zelgui/services/WgHelper.h"

@@ -1,0 +1,3 @@
+#include "wmapp/system/WmZeroConfigPrompt.h"
+
+bool WmZeroConfigPrompt::Ask(QWidget*) { return false; }
