@@ -158,10 +158,10 @@ TEST_F(NmClient, WifiDevicesAreAdaptersAndOthersAreNot) {
     EXPECT_EQ(driver->GetDriverFileVersionStr(&text), WC_STATUS_NOT_FOUND);
 
     // What a later step brings is refused plainly, never made up.
-    WcDriverStatisticData stats{};
-    EXPECT_EQ(driver->GetStatistics(&stats), WC_STATUS_NOT_SUPPORTED);
-    std::vector<WcBSSID> list;
-    EXPECT_EQ(driver->GetBSSIDList(&list), WC_STATUS_NOT_SUPPORTED);
+    WcDriverStatisticData2 stats{};
+    EXPECT_EQ(driver->GetStatistics2(&stats), WC_STATUS_NOT_SUPPORTED);
+    int32_t noise = 0;
+    EXPECT_EQ(driver->GetNoiseFloor(&noise), WC_STATUS_NOT_SUPPORTED);
     EXPECT_EQ(driver->SetRadioState(WC_RADIO_OFF_SOFTWARE), WC_STATUS_NOT_SUPPORTED);
     WcProfileManager* profiles = nullptr;
     EXPECT_EQ(root_->GetProfileManager(&profiles, 0), WC_STATUS_NOT_SUPPORTED);

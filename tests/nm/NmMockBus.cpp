@@ -187,3 +187,64 @@ bool NmMockBus::SetDeviceState(const std::string& path, uint32_t state, uint32_t
 bool NmMockBus::SetRadio(bool softwareOn, bool hardwareOn) {
     return Done(Call("SetRadio", g_variant_new("(bb)", softwareOn, hardwareOn)));
 }
+
+bool NmMockBus::AddAccessPoints(const std::string& device, const std::vector<MockAccessPoint>& aps, bool staged) {
+    GVariantBuilder list;
+    g_variant_builder_init(&list, G_VARIANT_TYPE("a(saysuuuuuuy)"));
+    for (const auto& ap : aps) {
+        GVariant* ssid = g_variant_new_fixed_array(G_VARIANT_TYPE_BYTE, ap.ssid.data(), ap.ssid.size(), 1);
+        g_variant_builder_add(&list, "(s@aysuuuuuuy)", ap.name.c_str(), ssid, ap.bssid.c_str(), ap.flags, ap.wpaFlags,
+                              ap.rsnFlags, ap.frequency, ap.maxBitrate, ap.mode, ap.strength);
+    }
+    return Done(Call("AddZelvoAccessPoints", g_variant_new("(sa(saysuuuuuuy)b)", device.c_str(), &list, staged)));
+}
+
+bool NmMockBus::UpdateAccessPoint(const std::string& apPath, const std::string& ssid, uint8_t strength) {
+    GVariant* bytes = g_variant_new_fixed_array(G_VARIANT_TYPE_BYTE, ssid.data(), ssid.size(), 1);
+    return Done(Call("UpdateZelvoAccessPoint", g_variant_new("(s@ayy)", apPath.c_str(), bytes, strength)));
+}
+
+bool NmMockBus::SetActiveAccessPoint(const std::string& device, const std::string& apPath, uint32_t bitrateKbps) {
+    return Done(Call("SetZelvoActiveAccessPoint", g_variant_new("(sou)", device.c_str(), apPath.c_str(), bitrateKbps)));
+}
+
+bool NmMockBus::SetIpConfig(const std::string& device, const std::vector<std::string>& ip4,
+                            const std::vector<std::string>& ip6) {
+    GVariantBuilder v4, v6;
+    g_variant_builder_init(&v4, G_VARIANT_TYPE("as"));
+    g_variant_builder_init(&v6, G_VARIANT_TYPE("as"));
+    for (const auto& a : ip4) g_variant_builder_add(&v4, "s", a.c_str());
+    for (const auto& a : ip6) g_variant_builder_add(&v6, "s", a.c_str());
+    return Done(Call("SetZelvoIpConfig", g_variant_new("(sasas)", device.c_str(), &v4, &v6)));
+}
+
+bool NmMockBus::SetTraffic(const std::string& device, uint64_t txBytes, uint64_t rxBytes) {
+    GVariant* reply =
+        Call("SetZelvoTraffic", g_variant_new("(stt)", device.c_str(), guint64(txBytes), guint64(rxBytes)));
+    if (!reply) return false;
+    gboolean applied = FALSE;
+    g_variant_get(reply, "(b)", &applied);
+    g_variant_unref(reply);
+    return applied;
+}
+
+bool NmMockBus::RemoveDeviceOnScan(const std::string& device) {
+    return Done(Call("RemoveZelvoDeviceOnScan", g_variant_new("(s)", device.c_str())));
+}
+
+GVariant* NmMockBus::Property(const std::string& path, const char* interface, const char* name) {
+    GError* error = nullptr;
+    GVariant* reply =
+        g_dbus_connection_call_sync(m_connection, kService, path.c_str(), "org.freedesktop.DBus.Properties", "Get",
+                                    g_variant_new("(ss)", interface, name), G_VARIANT_TYPE("(v)"),
+                                    G_DBUS_CALL_FLAGS_NONE, kCallTimeoutMs, nullptr, &error);
+    if (!reply) {
+        m_error = std::string("Get ") + name + ": " + (error ? error->message : "no reply");
+        g_clear_error(&error);
+        return nullptr;
+    }
+    GVariant* value = nullptr;
+    g_variant_get(reply, "(v)", &value);
+    g_variant_unref(reply);
+    return value;
+}

@@ -8,6 +8,19 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <vector>
+
+// One access point as the mock publishes it (NetworkManager's property values).
+struct MockAccessPoint {
+    std::string name;  // the last part of its object path
+    std::string ssid;  // raw bytes
+    std::string bssid;
+    uint32_t flags = 0, wpaFlags = 0, rsnFlags = 0;
+    uint32_t frequency = 2437, maxBitrate = 54000, mode = 2;
+    uint8_t strength = 50;
+
+    std::string Path() const { return "/org/freedesktop/NetworkManager/AccessPoint/" + name; }
+};
 
 class NmMockBus {
 public:
@@ -31,6 +44,17 @@ public:
     bool RemoveDevice(const std::string& path);
     bool SetDeviceState(const std::string& path, uint32_t state, uint32_t reason);
     bool SetRadio(bool softwareOn, bool hardwareOn);
+    // Staged access points come into range with the device's next scan request.
+    bool AddAccessPoints(const std::string& device, const std::vector<MockAccessPoint>& aps, bool staged = false);
+    bool UpdateAccessPoint(const std::string& apPath, const std::string& ssid, uint8_t strength);
+    bool SetActiveAccessPoint(const std::string& device, const std::string& apPath, uint32_t bitrateKbps);
+    bool SetIpConfig(const std::string& device, const std::vector<std::string>& ip4,
+                     const std::vector<std::string>& ip6);
+    // False while nobody has switched the device's statistics refresh on.
+    bool SetTraffic(const std::string& device, uint64_t txBytes, uint64_t rxBytes);
+    bool RemoveDeviceOnScan(const std::string& device);
+    // A property of a mock object as NetworkManager's clients read it; null on failure.
+    GVariant* Property(const std::string& path, const char* interface, const char* name);
 
 private:
     bool NameOwned();

@@ -3,7 +3,12 @@
 #include "zelcore/WcAdapterState.h"
 #include "zelcore/nm/NmStateMap.h"
 
-NmAdapter::NmAdapter(const NmDeviceInfo& info, const NmRadio& radio) : m_info(info), m_driver(*this, radio) {}
+namespace {
+constexpr uint32_t kActivated = 100;  // NMDeviceState
+}
+
+NmAdapter::NmAdapter(const NmDeviceInfo& info, const NmRadio& radio, NmDeviceRequests& requests)
+    : m_info(info), m_requests(requests), m_driver(*this, radio) {}
 
 uint32_t NmAdapter::AddRef() { return ++m_refs; }
 
@@ -20,7 +25,15 @@ NmDeviceInfo NmAdapter::Info() const {
 
 void NmAdapter::SetInfo(const NmDeviceInfo& info) {
     std::lock_guard lock(m_mutex);
+    if (info.state != kActivated) m_activatedAt.reset();
+    else if (m_info.state != kActivated) m_activatedAt = std::chrono::steady_clock::now();
     m_info = info;
+}
+
+std::optional<int64_t> NmAdapter::SecondsActivated() const {
+    std::lock_guard lock(m_mutex);
+    if (!m_activatedAt) return std::nullopt;
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - *m_activatedAt).count();
 }
 
 void NmAdapter::MarkRemoved() {
@@ -54,8 +67,15 @@ WcStatus NmAdapter::GetState(uint32_t* state) {
     return WC_STATUS_SUCCESS;
 }
 
-// The address comes with the IP configuration of a later step; until then none is claimed.
-WcStatus NmAdapter::GetIPAddress(WuIp6Address*) { return WC_STATUS_NOT_SUPPORTED; }
+// The device's IPv4 address, else its IPv6 one (a global one before a link-local one); the empty
+// address while it has none.
+WcStatus NmAdapter::GetIPAddress(WuIp6Address* address) {
+    if (!address) return WC_STATUS_INVALID_ARGUMENT;
+    std::lock_guard lock(m_mutex);
+    if (m_removed) return WC_STATUS_NOT_FOUND;
+    *address = m_info.ip4.IsEmpty() ? m_info.ip6 : m_info.ip4;
+    return WC_STATUS_SUCCESS;
+}
 
 WcStatus NmAdapter::GetAdapterConfig(WcAdapterConfig** config, uint32_t) {
     if (!config) return WC_STATUS_INVALID_ARGUMENT;

@@ -4,7 +4,9 @@
 // Every answer comes from the copy of the device's properties the library's thread keeps up to
 // date, so no call waits on NetworkManager.
 #include <atomic>
+#include <chrono>
 #include <mutex>
+#include <optional>
 
 #include "zelcore/WcAdapter.h"
 #include "zelcore/common/SinkRegistry.h"
@@ -12,11 +14,12 @@
 #include "zelcore/nm/NmAdapterDriver.h"
 #include "zelcore/nm/NmDeviceInfo.h"
 
+class NmDeviceRequests;
 class NmRadio;
 
 class NmAdapter final : public WcAdapter {
 public:
-    NmAdapter(const NmDeviceInfo& info, const NmRadio& radio);
+    NmAdapter(const NmDeviceInfo& info, const NmRadio& radio, NmDeviceRequests& requests);
 
     uint32_t AddRef() override;
     uint32_t Release() override;
@@ -37,6 +40,10 @@ public:
     void SetInfo(const NmDeviceInfo& info);
     void MarkRemoved();
     bool Removed() const;
+    NmDeviceRequests& Requests() { return m_requests; }
+    // Seconds since the device became activated; none when it was activated before the library
+    // saw it (NetworkManager keeps no such time) or is not activated.
+    std::optional<int64_t> SecondsActivated() const;
     SinkRegistry<WcAdapterEventSink>& Sinks() { return m_sinks; }
 
 private:
@@ -45,6 +52,8 @@ private:
     mutable std::mutex m_mutex;
     NmDeviceInfo m_info;
     bool m_removed = false;
+    std::optional<std::chrono::steady_clock::time_point> m_activatedAt;
+    NmDeviceRequests& m_requests;
     std::atomic<uint32_t> m_refs{1};
     SinkRegistry<WcAdapterEventSink> m_sinks;
     NmAdapterConfig m_config;

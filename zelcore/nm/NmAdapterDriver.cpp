@@ -1,7 +1,25 @@
 #include "zelcore/nm/NmAdapterDriver.h"
 
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <cstring>
+
+#include "zelcore/common/SignalScale.h"
 #include "zelcore/nm/NmAdapter.h"
+#include "zelcore/nm/NmDeviceRequests.h"
+#include "zelcore/nm/NmInterfaceCounters.h"
+#include "zelcore/nm/NmLinkMap.h"
 #include "zelcore/nm/NmRadio.h"
+
+namespace {
+
+// NMDeviceState values.
+constexpr uint32_t kUnavailable = 20, kActivated = 100;
+// The thread is told of statistics asks at most this often; it keeps the refresh on meanwhile.
+constexpr int64_t kStatisticsTellMs = 5000;
+
+}  // namespace
 
 WcStatus NmAdapterDriver::GetDriverFileVersionStr(std::string* version) {
     if (!version) return WC_STATUS_INVALID_ARGUMENT;
@@ -50,24 +68,157 @@ WcStatus NmAdapterDriver::GetDriverFileTimes(int64_t*, int64_t*, int64_t*) { ret
 WcStatus NmAdapterDriver::GetDeviceInfo(WcDriverDeviceInfo*) { return WC_STATUS_NOT_SUPPORTED; }
 WcStatus NmAdapterDriver::GetCountry(std::string*) { return WC_STATUS_NOT_SUPPORTED; }
 
-// The network name, the scan list and the current access point come with the scan list step.
-WcStatus NmAdapterDriver::GetSSID(std::string*) { return WC_STATUS_NOT_SUPPORTED; }
-WcStatus NmAdapterDriver::RefreshBSSISList() { return WC_STATUS_NOT_SUPPORTED; }
-WcStatus NmAdapterDriver::GetBSSIDList(std::vector<WcBSSID>*) { return WC_STATUS_NOT_SUPPORTED; }
-WcStatus NmAdapterDriver::GetAPInfo(WcAPInfo*) { return WC_STATUS_NOT_SUPPORTED; }
-WcStatus NmAdapterDriver::SignalStrength(int32_t, uint32_t*) { return WC_STATUS_NOT_SUPPORTED; }
+bool NmAdapterDriver::Current(NmDeviceInfo* info) const {
+    if (m_adapter.Removed()) return false;
+    *info = m_adapter.Info();
+    return true;
+}
 
-// Statistics, diagnostics and the single link values come with the statistics step (nl80211).
-WcStatus NmAdapterDriver::GetDiagnosticData(WcDriverDiagnosticData*) { return WC_STATUS_NOT_SUPPORTED; }
-WcStatus NmAdapterDriver::GetStatistics(WcDriverStatisticData*) { return WC_STATUS_NOT_SUPPORTED; }
+// The current network's name byte for byte; empty while not associated.
+WcStatus NmAdapterDriver::GetSSID(std::string* ssid) {
+    if (!ssid) return WC_STATUS_INVALID_ARGUMENT;
+    NmDeviceInfo info;
+    if (!Current(&info)) return WC_STATUS_NOT_FOUND;
+    *ssid = NmLinkMap::Associated(info) ? info.activeAp->ssid : std::string();
+    return WC_STATUS_SUCCESS;
+}
+
+// Asks NetworkManager for a scan and returns: the scan takes seconds, and the list follows the
+// access points NetworkManager reports as they come (its LastScan marks the scan's end).
+WcStatus NmAdapterDriver::RefreshBSSISList() {
+    NmDeviceInfo info;
+    if (!Current(&info)) return WC_STATUS_NOT_FOUND;
+    if (m_radio.State() != WC_RADIO_ON || info.state <= kUnavailable) return WC_STATUS_NOT_AVAILABLE;
+    return m_adapter.Requests().RequestScan(info.path) ? WC_STATUS_SUCCESS : WC_STATUS_NOT_AVAILABLE;
+}
+
+WcStatus NmAdapterDriver::GetBSSIDList(std::vector<WcBSSID>* list) {
+    if (!list) return WC_STATUS_INVALID_ARGUMENT;
+    NmDeviceInfo info;
+    if (!Current(&info)) return WC_STATUS_NOT_FOUND;
+    list->clear();
+    if (!info.accessPoints) return WC_STATUS_SUCCESS;
+    list->reserve(info.accessPoints->size());
+    for (const auto& ap : *info.accessPoints) list->push_back(NmLinkMap::ScanEntry(ap));
+    return WC_STATUS_SUCCESS;
+}
+
+WcStatus NmAdapterDriver::SignalStrength(int32_t rssi, uint32_t* level) {
+    if (!level) return WC_STATUS_INVALID_ARGUMENT;
+    *level = SignalScale::Level(rssi);
+    return WC_STATUS_SUCCESS;
+}
+
+// NetworkManager does not report a name or address an access point announces: both stay empty.
+WcStatus NmAdapterDriver::GetAPInfo(WcAPInfo* apInfo) {
+    if (!apInfo) return WC_STATUS_INVALID_ARGUMENT;
+    NmDeviceInfo info;
+    if (!Current(&info)) return WC_STATUS_NOT_FOUND;
+    if (!NmLinkMap::Associated(info)) return WC_STATUS_NOT_CONNECTED;
+    *apInfo = WcAPInfo{};
+    return WC_STATUS_SUCCESS;
+}
+
+// The link as NetworkManager reports it, with the kernel's receive CRC errors. The retry
+// counters, receive rate, country and regulatory domain need nl80211 (a later step) and stay zero.
+WcStatus NmAdapterDriver::GetDiagnosticData(WcDriverDiagnosticData* data) {
+    if (!data) return WC_STATUS_INVALID_ARGUMENT;
+    NmDeviceInfo info;
+    if (!Current(&info)) return WC_STATUS_NOT_FOUND;
+    NmLinkMap::Diagnostic(info, data);
+    if (const auto counters = NmInterfaceCounters::Read(NmInterfaceCounters::Root(), info.iface))
+        data->crcErrors = static_cast<uint32_t>(counters->rxCrcErrors);
+    return WC_STATUS_SUCCESS;
+}
+
+// Bytes from NetworkManager's statistics while its refresh runs for us (it is switched on at the
+// first ask and back after a while without one), else from the kernel's counters, which count
+// the same; packets, errors and drops from the kernel's counters. What neither keeps (the
+// unicast, broadcast, retry, RTS and beacon counts) stays zero until nl80211 gives it.
+WcStatus NmAdapterDriver::GetStatistics(WcDriverStatisticData* data) {
+    if (!data) return WC_STATUS_INVALID_ARGUMENT;
+    NmDeviceInfo info;
+    if (!Current(&info)) return WC_STATUS_NOT_FOUND;
+    const int64_t nowMs =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    const int64_t asked = m_statisticsAskedMs.load();
+    if (asked < 0 || nowMs - asked >= kStatisticsTellMs) {
+        m_statisticsAskedMs = nowMs;
+        m_adapter.Requests().WantStatistics(info.path);
+    }
+    const auto counters = NmInterfaceCounters::Read(NmInterfaceCounters::Root(), info.iface);
+    if (!counters && !(info.txBytes && info.rxBytes)) return WC_STATUS_NOT_AVAILABLE;
+    std::memset(data, 0, sizeof *data);
+    if (counters) {
+        data->txFramesOk = counters->txPackets;
+        data->txBytes = counters->txBytes;
+        data->txErrors = counters->txErrors;
+        data->txDropped = counters->txDropped;
+        data->rxFramesOk = counters->rxPackets;
+        data->rxMulticast = counters->rxMulticast;
+        data->rxBytes = counters->rxBytes;
+        data->rxErrors = counters->rxErrors;
+    }
+    if (info.txBytes) data->txBytes = *info.txBytes;
+    if (info.rxBytes) data->rxBytes = *info.rxBytes;
+    return WC_STATUS_SUCCESS;
+}
+
+// The MIC counters are the driver's own; no Linux interface reports them.
 WcStatus NmAdapterDriver::GetStatistics2(WcDriverStatisticData2*) { return WC_STATUS_NOT_SUPPORTED; }
-WcStatus NmAdapterDriver::GetConnectionMode(uint32_t*) { return WC_STATUS_NOT_SUPPORTED; }
+
+// Linux drivers have none of the vendor's extended modes: a link runs in the normal one.
+WcStatus NmAdapterDriver::GetConnectionMode(uint32_t* mode) {
+    if (!mode) return WC_STATUS_INVALID_ARGUMENT;
+    if (m_adapter.Removed()) return WC_STATUS_NOT_FOUND;
+    *mode = WC_CONNECTION_MODE_NORMAL;
+    return WC_STATUS_SUCCESS;
+}
+
+// The integrity check that goes with the cipher in use.
+WcStatus NmAdapterDriver::GetMICAlgorithm(uint32_t* algorithm) {
+    if (!algorithm) return WC_STATUS_INVALID_ARGUMENT;
+    NmDeviceInfo info;
+    if (!Current(&info)) return WC_STATUS_NOT_FOUND;
+    *algorithm = WC_MIC_NONE;
+    if (NmLinkMap::Associated(info)) {
+        const uint32_t cipher = NmLinkMap::Cipher(*info.activeAp, info.keyMgmt, info.pairwise);
+        if (cipher == WC_CIPHER_AES_CCM) *algorithm = WC_MIC_AES;
+        if (cipher == WC_CIPHER_TKIP) *algorithm = WC_MIC_MICHAEL;
+    }
+    return WC_STATUS_SUCCESS;
+}
+
+// Seconds since the device became activated, 0 while it is not. A link that was up before the
+// library started has no known start (nl80211's connected time gives it in a later step).
+WcStatus NmAdapterDriver::GetUpTime(int32_t* seconds) {
+    if (!seconds) return WC_STATUS_INVALID_ARGUMENT;
+    NmDeviceInfo info;
+    if (!Current(&info)) return WC_STATUS_NOT_FOUND;
+    if (info.state != kActivated) {
+        *seconds = 0;
+        return WC_STATUS_SUCCESS;
+    }
+    const auto up = m_adapter.SecondsActivated();
+    if (!up) return WC_STATUS_NOT_SUPPORTED;
+    *seconds = static_cast<int32_t>(std::min<int64_t>(*up, INT32_MAX));
+    return WC_STATUS_SUCCESS;
+}
+
+// NetworkManager's strength of the current access point is its quality in percent; 0 without a link.
+WcStatus NmAdapterDriver::GetSignalQuality(int32_t* quality) {
+    if (!quality) return WC_STATUS_INVALID_ARGUMENT;
+    NmDeviceInfo info;
+    if (!Current(&info)) return WC_STATUS_NOT_FOUND;
+    *quality = NmLinkMap::Associated(info) ? info.activeAp->strength : 0;
+    return WC_STATUS_SUCCESS;
+}
+
+// Single values of the kernel's wireless interface (nl80211), a later step.
 WcStatus NmAdapterDriver::GetHardwareStatus(uint32_t*) { return WC_STATUS_NOT_SUPPORTED; }
-WcStatus NmAdapterDriver::GetMICAlgorithm(uint32_t*) { return WC_STATUS_NOT_SUPPORTED; }
 WcStatus NmAdapterDriver::GetAuthAlgorithm(uint32_t*) { return WC_STATUS_NOT_SUPPORTED; }
-WcStatus NmAdapterDriver::GetUpTime(int32_t*) { return WC_STATUS_NOT_SUPPORTED; }
 WcStatus NmAdapterDriver::GetTransmitPower(uint32_t*) { return WC_STATUS_NOT_SUPPORTED; }
 WcStatus NmAdapterDriver::GetNoiseFloor(int32_t*) { return WC_STATUS_NOT_SUPPORTED; }
-WcStatus NmAdapterDriver::GetSignalQuality(int32_t*) { return WC_STATUS_NOT_SUPPORTED; }
 WcStatus NmAdapterDriver::GetAPPowerControl(uint32_t*) { return WC_STATUS_NOT_SUPPORTED; }
 WcStatus NmAdapterDriver::GetQosInfo(uint32_t*) { return WC_STATUS_NOT_SUPPORTED; }

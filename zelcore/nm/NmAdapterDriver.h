@@ -1,12 +1,20 @@
 #pragma once
-// The driver of a NetworkManager Wi-Fi device. This step serves what NetworkManager's device
-// properties say (driver name and version, the radio switches); figures that need the kernel's
-// wireless interface (statistics, diagnostics, device record, country, signal, noise, power) and
-// the scan list come with later steps and answer WC_STATUS_NOT_SUPPORTED until then.
+// The driver of a NetworkManager Wi-Fi device: what NetworkManager's device and access point
+// properties say (driver, radio switches, the networks in range, the current link, its address),
+// byte counters from NetworkManager's statistics and the other counters from the kernel's
+// interface statistics in sysfs. Figures only the kernel's wireless interface (nl80211) gives
+// (signal and noise in dBm, transmit power, retries, country, receive rate, device record) come
+// with a later step: until then they answer WC_STATUS_NOT_SUPPORTED, or stay zero inside a record.
+// Every answer comes from the copy the library's thread keeps, so no call waits on NetworkManager.
+#include <atomic>
+#include <cstdint>
+#include <string>
+
 #include "zelcore/WcAdapterDriver.h"
 
 class NmAdapter;
 class NmRadio;
+struct NmDeviceInfo;
 
 class NmAdapterDriver final : public WcAdapterDriver {
 public:
@@ -43,6 +51,10 @@ public:
     WcStatus GetAPInfo(WcAPInfo* info) override;
 
 private:
+    // True (and *info filled) unless the adapter is gone.
+    bool Current(NmDeviceInfo* info) const;
+
     NmAdapter& m_adapter;
     const NmRadio& m_radio;
+    std::atomic<int64_t> m_statisticsAskedMs{-1};  // the last time the thread was told of an ask
 };

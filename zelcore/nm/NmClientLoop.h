@@ -6,7 +6,9 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
+#include <string>
 #include <thread>
 
 class NmDeviceListener;
@@ -24,10 +26,16 @@ public:
     bool WaitStarted(uint32_t timeoutMs);
     bool IsLoopThread() const { return std::this_thread::get_id() == m_thread.get_id(); }
 
+    // Requests carried out on the thread; they return at once from any thread.
+    void RequestScan(const std::string& path);
+    void WantStatistics(const std::string& path);
+
 private:
     class Session;  // libnm's objects, living on the thread only
     void Run();
     void MarkStarted();
+    // Runs task on the thread with its session, after whatever the thread is doing now.
+    void Post(std::function<void(Session&)> task);
 
     NmDeviceListener& m_listener;
     _GMainContext* m_context = nullptr;
@@ -35,5 +43,6 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_startedCv;
     bool m_started = false;
+    Session* m_session = nullptr;  // the thread's session; read on the thread only
     std::thread m_thread;
 };

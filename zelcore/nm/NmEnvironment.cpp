@@ -22,17 +22,39 @@ NmEnvironment& NmEnvironment::Instance() {
 
 void NmEnvironment::Start() {
     std::lock_guard lock(m_startMutex);
-    if (m_loop) return;
-    m_loop = std::make_unique<NmClientLoop>(*this);
-    if (!m_loop->WaitStarted(kStartWaitMs))
+    NmClientLoop* loop = nullptr;
+    {
+        std::lock_guard loopLock(m_loopMutex);
+        if (m_loop) return;
+        m_loop = std::make_unique<NmClientLoop>(*this);
+        loop = m_loop.get();  // stays until Stop, which waits for m_startMutex
+    }
+    if (!loop->WaitStarted(kStartWaitMs))
         OnTrace("zelcore: NetworkManager did not answer in time; going on without it");
 }
 
 void NmEnvironment::Stop() {
     std::lock_guard lock(m_startMutex);
-    m_loop.reset();
+    std::unique_ptr<NmClientLoop> loop;
+    {
+        std::lock_guard loopLock(m_loopMutex);
+        loop.swap(m_loop);
+    }
+    loop.reset();  // ends the thread
     ForgetAll();
     m_managerSinks.Clear();
+}
+
+bool NmEnvironment::RequestScan(const std::string& path) {
+    std::lock_guard lock(m_loopMutex);
+    if (!m_loop) return false;
+    m_loop->RequestScan(path);
+    return true;
+}
+
+void NmEnvironment::WantStatistics(const std::string& path) {
+    std::lock_guard lock(m_loopMutex);
+    if (m_loop) m_loop->WantStatistics(path);
 }
 
 void NmEnvironment::ForgetAll() {
@@ -99,7 +121,7 @@ void NmEnvironment::OnDeviceSeen(const NmDeviceInfo& info) {
         std::lock_guard lock(m_mutex);
         adapter = Find(info.path);
         if (!adapter) {
-            adapter = new NmAdapter(info, m_radio);
+            adapter = new NmAdapter(info, m_radio, *this);
             m_adapters.push_back(adapter);
             inserted = true;
         } else {
@@ -111,7 +133,11 @@ void NmEnvironment::OnDeviceSeen(const NmDeviceInfo& info) {
     if (inserted) {
         OnTrace("zelcore: adapter " + info.iface + " (" + info.mac.ToString() + ") inserted");
         NotifyManager(WC_NOTIFY_ADAPTER_INSERT, adapter);
-    } else if (old.state != info.state) {
+    } else if (old.lastScan != info.lastScan && info.lastScan >= 0) {
+        OnTrace("zelcore: adapter " + info.iface + ": scan finished, " +
+                std::to_string(info.accessPoints ? info.accessPoints->size() : 0) + " networks in range");
+    }
+    if (!inserted && old.state != info.state) {
         const auto events = NmStateMap::Events(old.state, info.state, info.reason, info.connection);
         Deliver(adapter, events);
         if (NmStateMap::AdapterState(old.state, old.reason) != NmStateMap::AdapterState(info.state, info.reason))

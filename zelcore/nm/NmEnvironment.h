@@ -10,13 +10,14 @@
 #include "zelcore/WcAdapterManager.h"
 #include "zelcore/common/SinkRegistry.h"
 #include "zelcore/nm/NmDeviceListener.h"
+#include "zelcore/nm/NmDeviceRequests.h"
 #include "zelcore/nm/NmRadio.h"
 #include "zelcore/nm/NmStatusEvent.h"
 
 class NmAdapter;
 class NmClientLoop;
 
-class NmEnvironment final : public NmDeviceListener {
+class NmEnvironment final : public NmDeviceListener, public NmDeviceRequests {
 public:
     static NmEnvironment& Instance();
 
@@ -40,6 +41,9 @@ public:
     void OnRadio(bool softwareOn, bool hardwareOn) override;
     void OnTrace(const std::string& text) override;
 
+    bool RequestScan(const std::string& path) override;
+    void WantStatistics(const std::string& path) override;
+
 private:
     NmEnvironment() = default;
     ~NmEnvironment() override = default;
@@ -54,6 +58,9 @@ private:
     bool m_running = false;
     NmRadio m_radio;
     SinkRegistry<WcAdapterManagerSink> m_managerSinks;
-    std::mutex m_startMutex;  // m_loop
+    std::mutex m_startMutex;  // Start and Stop
+    // m_loop. Held only to hand a request over, never while the thread is started or stopped,
+    // so the thread itself may ask while Stop waits for it to end.
+    std::mutex m_loopMutex;
     std::unique_ptr<NmClientLoop> m_loop;
 };
