@@ -2,6 +2,7 @@
 #include "ZelcoreFixture.h"
 #include "zelcore/WcDriverTypes.h"
 #include "zelcore/WuIp6Address.h"
+#include "zelcore/common/SignalScale.h"
 #include "zelcore/sim/SimRadio.h"
 
 TEST(WuValueTest, MacAddressTextFormsAndRefusals) {
@@ -148,7 +149,7 @@ TEST(SimRadioTest, RatesByModeAndQuality) {
     }
     EXPECT_EQ(SimRadio::Quality(45), 100);
     EXPECT_EQ(SimRadio::Quality(0), 0);
-    EXPECT_EQ(SimRadio::SignalLevel(40), 4u);
-    EXPECT_EQ(SimRadio::SignalLevel(12), 2u);
-    EXPECT_EQ(SimRadio::SignalLevel(2), 0u);
+    EXPECT_EQ(SignalScale::Level(40), 4u);
+    EXPECT_EQ(SignalScale::Level(12), 2u);
+    EXPECT_EQ(SignalScale::Level(2), 0u);
 }

@@ -28,7 +28,9 @@ uint32_t ChannelPlan::FrequencyOf(uint32_t mode, uint32_t channel) {
 }
 
 uint32_t ChannelPlan::ChannelOf(uint32_t f) {
-    if (f > 5000 && f <= 6000) return (f - 5000) / 5;
+    // 6 GHz channels count again from 5950 MHz.
+    if (f > 5925 && f <= 7125) return (f - 5950) / 5;
+    if (f > 5000 && f <= 5925) return (f - 5000) / 5;
     if (f == 2484) return 14;
     if (f >= 2412 && f < 2484) return (f - 2407) / 5;
     if (f >= 4900 && f <= 4980) return 256 - (5000 - f) / 5;

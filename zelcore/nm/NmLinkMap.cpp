@@ -72,8 +72,6 @@ uint32_t NmLinkMap::WirelessMode(uint32_t frequency, uint32_t maxBitrate) {
 }
 
 int32_t NmLinkMap::Channel(uint32_t frequency) {
-    // 6 GHz channels count from 5950 MHz; the shared plan knows the older bands only.
-    if (frequency > 5925 && frequency <= 7125) return static_cast<int32_t>((frequency - 5950) / 5);
     return static_cast<int32_t>(ChannelPlan::ChannelOf(frequency));
 }
 

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "zelcore/WcAdapterCapabilities.h"
+#include "zelcore/common/SignalScale.h"
 #include "zelcore/sim/SimAdapter.h"
 #include "zelcore/sim/SimClock.h"
 #include "zelcore/sim/SimConnection.h"
@@ -162,7 +163,7 @@ WcStatus SimAdapterDriver::GetBSSIDList(std::vector<WcBSSID>* list) {
 WcStatus SimAdapterDriver::SignalStrength(int32_t rssi, uint32_t* level) {
     return Run(m_adapter, "WcAdapterDriver::SignalStrength", level != nullptr,
                [&](SimAdapterState&, const SimWorld&, uint64_t) {
-                   *level = SimRadio::SignalLevel(rssi);
+                   *level = SignalScale::Level(rssi);
                    return WC_STATUS_SUCCESS;
                });
 }

@@ -5,6 +5,7 @@
 #include "zelcore/WcAdapterCapabilities.h"
 #include "zelcore/WcDriverTypes.h"
 #include "zelcore/common/ChannelPlan.h"
+#include "zelcore/common/SignalScale.h"
 #include "zelcore/sim/SimConnection.h"
 #include "zelcore/sim/SimRadio.h"
 
@@ -81,7 +82,7 @@ void SimDriverData::Diagnostic(const SimAdapterState& st, const SimWorld& world,
         std::strncpy(d->ssid, ap->ssid.c_str(), sizeof d->ssid - 1);
         d->cipher = Cipher(ap->security);
         d->networkType = ap->adHoc ? 1 : 0;
-        d->signalLevel = SimRadio::SignalLevel(aboveFloor);
+        d->signalLevel = SignalScale::Level(aboveFloor);
         return;
     }
     if (!st.RadioOn()) return;

@@ -65,14 +65,6 @@ int32_t SimRadio::Noise(const SimAccessPoint& ap, uint64_t nowMs) {
 
 int32_t SimRadio::Quality(int32_t aboveFloor) { return std::clamp((aboveFloor - 5) * 100 / 35, 0, 100); }
 
-uint32_t SimRadio::SignalLevel(int32_t aboveFloor) {
-    if (aboveFloor >= 30) return 4;
-    if (aboveFloor >= 20) return 3;
-    if (aboveFloor >= 10) return 2;
-    if (aboveFloor >= 5) return 1;
-    return 0;
-}
-
 uint32_t SimRadio::TxRate(uint32_t mode, int32_t quality) { return RateAt(mode, RateStep(quality)); }
 
 uint32_t SimRadio::RxRate(uint32_t mode, int32_t quality) {

@@ -15,9 +15,6 @@ public:
     static int32_t Noise(const SimAccessPoint& ap, uint64_t nowMs);
     // 0..100 from the signal's height above the noise floor, in dB.
     static int32_t Quality(int32_t aboveFloor);
-    // 0 (no link) .. 4 (excellent) from the signal's height above the noise floor, in dB (the
-    // driver's RSSI).
-    static uint32_t SignalLevel(int32_t aboveFloor);
     // Rates in the driver encoding (Mbps, 5 meaning 5.5; bit 31 set: Kbps) for a mode and quality.
     static uint32_t TxRate(uint32_t wirelessMode, int32_t quality);
     static uint32_t RxRate(uint32_t wirelessMode, int32_t quality);
