@@ -15,8 +15,8 @@
 #include "tests/lan/FakeSysfs.h"
 #include "tests/support/Deadline.h"
 #include "tests/support/ProgramEnvironment.h"
-#include "wmapp/app/WmLanContext.h"
-#include "wmapp/app/WmLanMonitor.h"
+#include "wmapp/system/WmLanContext.h"
+#include "wmapp/system/WmLanMonitor.h"
 #include "wmapp/app/WmTrace.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The Snapjoin check against the simulated client library and the real registry files, in this
 // process: what it stores, activates and marks, what it traces, and what it leaves alone.
-#include "wmapp/app/WmSnapjoin.h"
+#include "wmapp/system/WmSnapjoin.h"
 
 #include "wmapp/app/WmAppConfig.h"
 #include "wmapp/app/WmTrace.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "tests/zeroconfig/ZeroConfigFixture.h"
-#include "wmapp/app/WmZeroConfigState.h"
+#include "wmapp/system/WmZeroConfigState.h"
 #include "zelcore/WcAdapter.h"
 #include "zelcore/WcAdapterManager.h"
 #include "zelcore/Zelcore.h"
