@@ -58,6 +58,8 @@ bool WmDisableZeroConfigDlg::OnInitDialog() {
     SetControlText(IDC_TEXT, WmZeroConfigPrompt::QuestionText());
     Control(IDC_TEXT)->setAccessibleName(ControlText(IDC_TEXT));
     Control(IDYES)->setFocus(Qt::OtherFocusReason);
+    // The wrapped question decides the height.
+    adjustSize();
     return true;
 }
 
