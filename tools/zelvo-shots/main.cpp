@@ -1,6 +1,7 @@
 // zelvo-shots OUTDIR: renders the main window on each of its pages, the pages alone, the Preferences and Advanced
 // Statistics dialogs, the Connection Status window, the profile editor's Advanced page, the Profile Management page
-// with its profiles, the tray pictures, the tray menu, the list of networks and its column settings on the simulated
+// with its profiles, the tray pictures, the tray menu, the list of networks and its column settings, the client
+// software and wireless service dialogs and a radio message on the simulated
 // adapter (connected to its WPA2 network) to PNG files in OUTDIR, one per window, named after the window's class.
 // Runs without a display.
 #include <QApplication>
@@ -22,6 +23,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "ClientSoftwareShots.h"
 #include "EditorShots.h"
 #include "NetworkShots.h"
 #include "ProfilePageShots.h"
@@ -296,5 +298,6 @@ int main(int argc, char** argv) {
     EditorShots::Render(Save);
     NetworkShots::Render(Save);
     ProfilePageShots::Render(Save);
+    ClientSoftwareShots::Render(world.Source(), Save);
     return g_failures == 0 ? 0 : 1;
 }

@@ -5,9 +5,3 @@
 #include <QString>
 
 void WmStandIns::CreateDefaultProfile() { TracePrint("WmStandIns::CreateDefaultProfile() nothing to do\n"); }
-
-void WmStandIns::ShowClientSoftwarePrompt(bool) {}
-
-void WmStandIns::SelectClientSoftware(unsigned commandId) {
-    TracePrint("WmStandIns::SelectClientSoftware(%u) nothing to do\n", commandId);
-}

@@ -1,7 +1,7 @@
 #pragma once
-// Work the main window asks of parts of the program that are not here yet: the start-up profile checks and the
-// client software choice. Each answers "nothing to do" (and says so in the trace where a user asked for something),
-// so the window's own flow stays complete; the parts replace these one by one.
+// Work the main window asks of parts of the program that are not here yet: the start-up profile checks. Each
+// answers "nothing to do" (and says so in the trace where a user asked for something), so the window's own flow
+// stays complete; the parts replace these one by one.
 class QString;
 
 class WmStandIns {
@@ -10,8 +10,4 @@ public:
     static bool RunStartupCheck() { return true; }
     // Creates and activates the default profile when the store is empty: not done here.
     static void CreateDefaultProfile();
-
-    // Client software choice: never due; the menu commands have nothing to switch.
-    static void ShowClientSoftwarePrompt(bool showNow);
-    static void SelectClientSoftware(unsigned commandId);
 };

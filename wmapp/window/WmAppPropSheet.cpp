@@ -7,6 +7,8 @@
 #include "platform/TrayIcon.h"
 #include "wmapp/app/WmApp.h"
 #include "wmapp/app/WmAppConfig.h"
+#include "wmapp/system/WmClientSoftware.h"
+#include "wmapp/system/WmClientSoftwareConfig.h"
 #include "wmapp/system/WmLanContextConfig.h"
 #include "wmapp/system/WmRadioToggle.h"
 #include "wmapp/system/WmRadioToggleConfig.h"
@@ -111,6 +113,8 @@ WmAppPropSheet::WmAppPropSheet(const QString& caption, Parts parts, QWidget* par
 
     m_radioContext = std::make_unique<WmRadioToggleConfig>(this);
     m_radioToggle = std::make_unique<WmRadioToggle>(*m_radioContext);
+    m_clientSoftwareContext = std::make_unique<WmClientSoftwareConfig>(this);
+    m_clientSoftware = std::make_unique<WmClientSoftware>(*m_clientSoftwareContext);
     m_lanContext = std::make_unique<WmLanContextConfig>();
     m_lanMonitor = std::make_unique<WmLanMonitor>(*m_lanContext, std::move(parts.lan));
     m_lanMonitor->SetWindow(this, this);
@@ -248,7 +252,7 @@ bool WmAppPropSheet::OnInitDialog() {
     OnRefreshBssidList();
     if (m_sourceUsed->GetInstallOption(OPTION_DISABLE_ON_LAN) == 1) m_lanMonitor->ActivateLANMonitoring();
     m_vendor = m_sourceUsed->GetVendor();
-    WmStandIns::ShowClientSoftwarePrompt(m_showAtStart);
+    ShowClientSoftwarePrompt(m_showAtStart);
     return true;
 }
 
@@ -291,7 +295,18 @@ void WmAppPropSheet::OnTrayLaunchApp() {
     SetWindowShowState(true);
     raise();
     activateWindow();
-    if (m_initialized) WmStandIns::ShowClientSoftwarePrompt(true);
+    if (m_initialized) ShowClientSoftwarePrompt(true);
+}
+
+void WmAppPropSheet::ShowClientSoftwarePrompt(bool open) {
+    if (!open) return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (m_clientSoftware->ShowClientSoftwarePrompt(true))
+                m_monitorGate.RunOrDefer(&kUpdatePageWork, [this] { WatchZeroConfig(); });
+        },
+        Qt::QueuedConnection);
 }
 
 void WmAppPropSheet::closeEvent(QCloseEvent* event) {
@@ -554,9 +569,9 @@ bool WmAppPropSheet::OnCommand(unsigned id) {
     case ID_TRAY_OPEN: OnTrayLaunchApp(); return true;
     case ID_OPTIONS_DISPLAY: ShowDisplaySettings(); return true;
     case ID_OPTIONS_SCAN_LIST: WmScanColumnsDlg::Run(this); return true;
-    case ID_OPTIONS_CLIENT_SOFTWARE:
-    case ID_TRAY_CLIENT_THIS:
-    case ID_TRAY_CLIENT_WINDOWS: WmStandIns::SelectClientSoftware(id); return true;
+    case ID_OPTIONS_CLIENT_SOFTWARE: SelectClientSoftware(false); return true;
+    case ID_TRAY_CLIENT_THIS: OnTrayClientSoftware(0); return true;
+    case ID_TRAY_CLIENT_WINDOWS: OnTrayClientSoftware(1); return true;
     case ID_HELP_ABOUT: {
         WmAdapterInformationSourceConfig source;
         WmAbout::Run(source, this);
@@ -587,6 +602,17 @@ void WmAppPropSheet::ToggleRadio() {
     if (!m_radioToggle->Run()) return;
     // The menus, tray and page show the radio: they follow the switch once the library is free.
     m_monitorGate.RunOrDefer(&kUpdatePageWork, [this] { WatchZeroConfig(); });
+}
+
+void WmAppPropSheet::SelectClientSoftware(bool automatic) {
+    // The page, menus and tray show who controls the adapter: they follow the choice.
+    if (m_clientSoftware->SelectClientSoftware(automatic))
+        m_monitorGate.RunOrDefer(&kUpdatePageWork, [this] { WatchZeroConfig(); });
+}
+
+void WmAppPropSheet::OnTrayClientSoftware(unsigned value) {
+    if (m_clientSoftware->OnTrayClientSoftware(value))
+        m_monitorGate.RunOrDefer(&kUpdatePageWork, [this] { WatchZeroConfig(); });
 }
 
 void WmAppPropSheet::ManualLogin() {

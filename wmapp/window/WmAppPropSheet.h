@@ -23,6 +23,8 @@
 class QMenuBar;
 class QTabWidget;
 class WmAppPropPage;
+class WmClientSoftware;
+class WmClientSoftwareConfig;
 class WcProfile;
 class WmConfigurationPage;
 class WmDisplaySettingsDlg;
@@ -109,6 +111,9 @@ public:
 
     void SetWindowShowState(bool show);
     void OnTrayLaunchApp();
+    // Offers the client software selection in the variant that asks for it; with open set (and
+    // the offer not switched off) the dialog opens once the caller has returned.
+    void ShowClientSoftwarePrompt(bool open);
     // Takes one adapter event text (valid during the call). Returns 0.
     intptr_t OnAdapterStatusEvent(const char* text);
     // The event lines the Events History holds, oldest first. The page is their only keeper, so
@@ -168,6 +173,8 @@ private:
     void PostClose();
     void ToggleTrayIcon();
     void ToggleRadio();
+    void SelectClientSoftware(bool automatic);
+    void OnTrayClientSoftware(unsigned value);
     void ManualLogin();
     void Reauthenticate();
     void ToggleAutoProfileSelection();
@@ -215,6 +222,8 @@ private:
     // The radio toggle and its busy flag, which the menus read while it waits.
     std::unique_ptr<WmRadioToggleConfig> m_radioContext;
     std::unique_ptr<WmRadioToggle> m_radioToggle;
+    std::unique_ptr<WmClientSoftwareConfig> m_clientSoftwareContext;
+    std::unique_ptr<WmClientSoftware> m_clientSoftware;
     unsigned m_vendor = 0;
     WmTitle m_title;
     WmMonitorGate m_monitorGate;

@@ -1,0 +1,3 @@
+#include "wmapp/system/WmClientSoftwareContext.h"
+
+WmClientSoftwareContext::~WmClientSoftwareContext() = default;

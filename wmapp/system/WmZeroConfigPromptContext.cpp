@@ -1,0 +1,3 @@
+#include "wmapp/system/WmZeroConfigPromptContext.h"
+
+WmZeroConfigPromptContext::~WmZeroConfigPromptContext() = default;
