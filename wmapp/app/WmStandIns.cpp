@@ -4,8 +4,6 @@
 
 #include <QString>
 
-void WmStandIns::CreateDefaultProfile() { TracePrint("WmStandIns::CreateDefaultProfile() nothing to do\n"); }
-
 void WmStandIns::ShowClientSoftwarePrompt(bool) {}
 
 void WmStandIns::SelectClientSoftware(unsigned commandId) {

@@ -6,11 +6,6 @@ class QString;
 
 class WmStandIns {
 public:
-    // One step of the start-up check; true when the check is finished.
-    static bool RunStartupCheck() { return true; }
-    // Creates and activates the default profile when the store is empty: not done here.
-    static void CreateDefaultProfile();
-
     // Client software choice: never due; the menu commands have nothing to switch.
     static void ShowClientSoftwarePrompt(bool showNow);
     static void SelectClientSoftware(unsigned commandId);
