@@ -131,8 +131,9 @@ void WmStartupProfiles::CheckForProfiles() {
     WcProfile* placeholder = nullptr;
     int position = -1;
     uint32_t automaticWas = 0;
+    int activeBefore = -1;
     if (m_parts.replaceExisting) {
-        const int activeBefore = m_parts.activeProfileIndex ? m_parts.activeProfileIndex() : -1;
+        activeBefore = m_parts.activeProfileIndex ? m_parts.activeProfileIndex() : -1;
         if (m_parts.adapterConfig) {
             if (m_parts.adapterConfig->IsAPSActive(&automaticWas) != WC_STATUS_SUCCESS) automaticWas = 0;
             m_parts.adapterConfig->SetAPSActive(0);
@@ -140,8 +141,6 @@ void WmStartupProfiles::CheckForProfiles() {
         placeholder = CreatePlaceholder();
         DeleteOldProfiles(placeholder);
         position = 0;
-        // Restored profiles keep their order, so the one that was active is found again.
-        if (!m_saved.empty() && activeBefore >= 0) position = activeBefore;
     } else {
         position = m_parts.activeProfileIndex ? m_parts.activeProfileIndex() : -1;
     }
@@ -152,6 +151,8 @@ void WmStartupProfiles::CheckForProfiles() {
     } else if (!m_saved.empty()) {
         TracePrint("WmAppPropSheet::CheckForProfiles(): configuration not loaded, restoring the profiles\n");
         RestoreOldProfiles();
+        // Restored profiles keep their order, so the one that was active is found again.
+        if (activeBefore >= 0) position = activeBefore;
         if (m_parts.adapterConfig && automaticWas) m_parts.adapterConfig->SetAPSActive(automaticWas);
     }
 
