@@ -5,10 +5,10 @@
 
 #include "platform/FakeTrayIcon.h"
 #include "platform/PowerEvents.h"
+#include "wmapp/status/WmStatusSource.h"
 #include "wmapp/system/WmStartupFastMigration.h"
 #include "wmapp/system/WmStartupPacImport.h"
 #include "wmapp/system/WmStartupPacStore.h"
-#include "wmapp/status/WmStatusSource.h"
 #include "wmapp/system/WmStartupPacStoreAbsent.h"
 #include "wmapp/window/WmAppPropSheet.h"
 #include "zelcore/WcProfileData.h"
