@@ -127,14 +127,15 @@ WmAppPropSheet::WmAppPropSheet(const QString& caption, Parts parts, QWidget* par
         m_profileContext = std::make_unique<WmProfileContextConfig>(*config);
         // The question is asked after the tick that found it due, so the periodic work goes on
         // while the user answers.
-        WmStartupCheckConfig::Window window{[this] { SyncProfilePage(); }, [this] {
-                                                QMetaObject::invokeMethod(
-                                                    this,
-                                                    [this] {
-                                                        if (WmZeroConfigPrompt::Ask(this)) SyncProfilePage();
-                                                    },
-                                                    Qt::QueuedConnection);
-                                            }};
+        auto ask = [this] {
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (WmZeroConfigPrompt::Ask(this)) SyncProfilePage();
+                },
+                Qt::QueuedConnection);
+        };
+        WmStartupCheckConfig::Window window{[this] { SyncProfilePage(); }, ask};
         m_startupContext = std::make_unique<WmStartupCheckConfig>(*config, std::move(window));
         m_startupCheck = std::make_unique<WmStartupCheck>(*m_startupContext);
     }
