@@ -172,13 +172,22 @@ TEST_F(StartupCheck, AFailingDeleteEndsAndKeepsWhatItCouldNotDelete) {
     EXPECT_TRUE(Contains(Trace(), "WmAppPropSheet::CheckForProfiles(): could not delete Mine"));
 }
 
-TEST_F(StartupCheck, TheAdministratorsAutomaticSelectionIsSwitchedOn) {
-    AdminFile(std::string("ZELVO-ADMIN-CONFIG 1\nautoProfileSelection = 1\n") + (kThreeProfiles + 21));
+TEST_F(StartupCheck, AutomaticSelectionAndLoginCredentialsFollowTheAdministratorAndTheSystem) {
+    AdminFile(std::string("ZELVO-ADMIN-CONFIG 1\nautoProfileSelection = 1\nprofile\nprofileName = \"Sso\"\n"
+                          "useWindowsLogon = 1\nend profile\n") +
+              (kThreeProfiles + 21));
     Start(6, {{"DatFileReq", 1}, {"UpdateExistingProfile", 1}});
     m_context->CheckForProfiles();
     uint32_t automatic = 0;
     ASSERT_EQ(WmAppConfig::AdapterConfig()->IsAPSActive(&automatic), WC_STATUS_SUCCESS);
     EXPECT_EQ(automatic, 1u);
+    // Without the single sign-on hook no profile may ask for the login's credentials.
+    WcProfile* sso = nullptr;
+    WcProfileData record;
+    ASSERT_EQ(Profiles()->GetProfileByName("Sso", &sso), WC_STATUS_SUCCESS);
+    ASSERT_EQ(sso->GetData(&record), WC_STATUS_SUCCESS);
+    EXPECT_EQ(record.useWindowsLogon, 0);
+    EXPECT_EQ(Active(), "Sso");
 }
 
 // The check's rhythm and its guard, on a context that only counts.
