@@ -3,6 +3,7 @@
 #include "platform/WindowMessage.h"
 #include "platform/ZelvoPaths.h"
 #include "wmapp/app/WmEventNames.h"
+#include "wmapp/app/WmResources.h"
 #include "wmapp/app/WmTrace.h"
 #include "wmapp/window/WmMonitorGate.h"
 #include "zelcore/WcAdapterConfig.h"
@@ -14,6 +15,7 @@
 #include "zelcore/Zelcore.h"
 #include "zelgui/monitor/WgAdapterMonitor.h"
 #include "zelgui/monitor/WgAdapterMonitorManager.h"
+#include "zelgui/services/WgHelper.h"
 #include "zelgui/services/WgRegKey.h"
 #include "zelgui/services/WgSettings.h"
 
@@ -76,6 +78,7 @@ constexpr int kProfileManagementOption = 5;
 constexpr int kAllowModifyAutoPacOption = 10;
 constexpr int kDatFileReqOption = 9;
 constexpr int kDisableOnLanOption = 13;
+constexpr unsigned kDefaultProfileName = 2195;
 
 // Modification time of a file in seconds since 1970, or -1 when it does not exist.
 int64_t FileTime(const std::string& path) {
@@ -432,6 +435,24 @@ int WmAppConfig::GetActiveProfileIndex(WcAdapter*) {
     return -1;
 }
 
+bool WmAppConfig::CreateDefaultProfile() {
+    WcProfileData record;
+    if (WgHelper([] { return Root(); }).GetProfileDefaults(&record) != WG_SUCCESS) return false;
+    WcProfileManager* profiles = ProfileManager();
+    if (!profiles) return false;
+    record.profileName = WmResources::LoadString(kDefaultProfileName).toStdString();
+    // A resource table without the name must not leave a nameless record that cannot be stored.
+    if (QString::fromStdString(record.profileName).trimmed().isEmpty()) record.profileName = "Default";
+    WcProfile* profile = nullptr;
+    if (profiles->CreateProfile(0, &profile) != WC_STATUS_SUCCESS || !profile) return false;
+    TracePrint("WmAppPropSheet::CheckForZeroConfig(): No profile found. Created a default Profile\n");
+    // A profile that could not be stored was not created, whatever the store said before.
+    if (profile->SetData(&record) != WC_STATUS_SUCCESS) return false;
+    SetActiveProfile(Adapter(), profile, WC_ACTIVATE_NORMAL);
+    TracePrint("WmAppConfig::CreateDefaultProfile(): Activated the default profile\n");
+    return true;
+}
+
 bool WmAppConfig::IsAdapterUnavailable() {
     WcAdapterManager* manager = AdapterManager();
     WgAdapterMonitor* monitor = Monitor();
@@ -681,6 +702,7 @@ void WmAppConfig::HandleAdapterInserted() {
     if (WcProfileManager* profiles = ProfileManager()) {
         if (profiles->RefreshFromStorage(0) != WC_STATUS_SUCCESS) {
             if (m_hooks.createDefaultProfile) m_hooks.createDefaultProfile();
+            else CreateDefaultProfile();
             profiles->RefreshFromStorage(0);
         }
     }

@@ -94,6 +94,9 @@ public:
 
     // Profiles.
     int GetActiveProfileIndex(WcAdapter* adapter);
+    // Creates a profile named "Default" (string 2195) from the client library's defaults and
+    // activates it. True when it was created.
+    bool CreateDefaultProfile();
 
     // Availability.
     bool IsAdapterUnavailable();

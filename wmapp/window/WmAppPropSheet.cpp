@@ -12,7 +12,9 @@
 #include "wmapp/system/WmLanContextConfig.h"
 #include "wmapp/system/WmRadioToggle.h"
 #include "wmapp/system/WmRadioToggleConfig.h"
-#include "wmapp/app/WmStandIns.h"
+#include "wmapp/system/WmStartupCheck.h"
+#include "wmapp/system/WmStartupCheckConfig.h"
+#include "wmapp/system/WmZeroConfigPrompt.h"
 #include "wmapp/app/WmTrace.h"
 #include "wmapp/profiles/WmConfigurationPage.h"
 #include "wmapp/profiles/WmProfileContextConfig.h"
@@ -124,8 +126,22 @@ WmAppPropSheet::WmAppPropSheet(const QString& caption, Parts parts, QWidget* par
 
     m_linkStatusPage = new WmLinkStatusPage(m_sourceUsed);
     m_statisticsPage = new WmStatisticsPage(m_sourceUsed);
-    if (WmAppConfig* config = WmAppConfig::Instance())
+    if (WmAppConfig* config = WmAppConfig::Instance()) {
         m_profileContext = std::make_unique<WmProfileContextConfig>(*config);
+        // The question is asked after the tick that found it due, so the periodic work goes on
+        // while the user answers.
+        auto ask = [this] {
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (WmZeroConfigPrompt::Ask(this)) SyncProfilePage();
+                },
+                Qt::QueuedConnection);
+        };
+        WmStartupCheckConfig::Window window{[this] { SyncProfilePage(); }, ask};
+        m_startupContext = std::make_unique<WmStartupCheckConfig>(*config, std::move(window));
+        m_startupCheck = std::make_unique<WmStartupCheck>(*m_startupContext);
+    }
     m_configurationPage = new WmConfigurationPage(m_profileContext.get());
     m_historyPage = new WmHistoryPage();
     m_linkStatusPage->SetAdvancedHandler([this] {
@@ -193,9 +209,7 @@ void WmAppPropSheet::AddPages() {
     AddPage(m_statisticsPage);
     if (WgSettings::MachineDword(WgSettings::Machine::DisplayHistory, true) != 0) AddPage(m_historyPage);
     m_shown = true;
-    m_startupCheckDone = false;
-    m_startupCheckRunning = false;
-    m_startupCheckTicks = 0;
+    if (m_startupCheck) m_startupCheck->Rearm();
     m_firstProfileCheckPending = true;
     m_trayEnabled = WgSettings::MachineDword(WgSettings::Machine::ShowTray, true) != 0;
 }
@@ -408,8 +422,7 @@ intptr_t WmAppPropSheet::OnAdapterStatusEvent(const char* text) {
 void WmAppPropSheet::OnUpdatePage(uintptr_t wParam) {
     if (wParam == 1) {
         TracePrint("WmAppPropSheet::OnUpdatePage() - Zero Config will be checked again \n");
-        m_startupCheckDone = false;
-        m_startupCheckTicks = 0;
+        if (m_startupCheck) m_startupCheck->Rearm();
     }
     // Refreshing the page reads the monitor: with the library busy it waits for the next tick.
     m_monitorGate.RunOrDefer(&kUpdatePageWork, [this] { WatchZeroConfig(); });
@@ -482,16 +495,15 @@ void WmAppPropSheet::timerEvent(QTimerEvent* event) {
 // The title comes from the client library and never waits for the lock.
 void WmAppPropSheet::OnTimer(unsigned timerId) {
     if (timerId != TIMER_ID) return;
+    // The start-up check may stop and start the system's wireless service: it runs before the
+    // library's lock is taken and reads the monitor only when that lock is free.
+    if (m_startupCheck && m_sourceUsed->HasAdapterConfig()) m_startupCheck->Run();
     std::unique_lock<std::recursive_mutex> library = WmMonitorGate::TryLock();
     const bool monitorFree = library.owns_lock();
     if (monitorFree) m_monitorGate.RunDeferred();
     if (m_sourceUsed->HasAdapterConfig()) {
         std::string name;
         m_activeProfile = m_sourceUsed->GetActiveProfileName(name) ? name : std::string();
-        if (!m_startupCheckDone) {
-            ++m_startupCheckTicks;
-            m_startupCheckDone = WmStandIns::RunStartupCheck();
-        }
         TitleBarTimer();
         if (monitorFree && isVisible()) WatchZeroConfig();
     }
@@ -541,7 +553,7 @@ void WmAppPropSheet::CheckZeroConfigAndProfiles() {
         uint32_t count = 0;
         if (WcProfileManager* profiles = WmAppConfig::ProfileManager();
             profiles && profiles->GetProfileCount(&count) == WC_STATUS_SUCCESS && count == 0)
-            WmStandIns::CreateDefaultProfile();
+            if (WmAppConfig* config = WmAppConfig::Instance()) config->CreateDefaultProfile();
     }
     m_trayIcon->UpdateTrayIcon(m_trayEnabled);
 }

@@ -33,6 +33,8 @@ class WmLinkStatusPage;
 class WmProfileContextConfig;
 class WmRadioToggle;
 class WmRadioToggleConfig;
+class WmStartupCheck;
+class WmStartupCheckConfig;
 class WmStatisticsPage;
 class WmStatusSource;
 class WmTrayIcon;
@@ -82,6 +84,7 @@ public:
     WmConfigurationPage* ConfigurationPage() const { return m_configurationPage; }
     WmHistoryPage* HistoryPage() const { return m_historyPage; }
     WmLanMonitor* LanMonitor() const { return m_lanMonitor.get(); }
+    WmStartupCheck* StartupCheck() const { return m_startupCheck.get(); }
     // The page shown in the sheet, or null.
     WmAppPropPage* ActivePage() const;
 
@@ -216,9 +219,9 @@ private:
     bool m_zeroConfigOn = false;
     bool m_trayEnabled = false;
     std::function<bool()> m_trayAvailable;
-    bool m_startupCheckDone = false;
-    bool m_startupCheckRunning = false;
-    int m_startupCheckTicks = 0;
+    // The start-up profile check; none without the program's adapter context.
+    std::unique_ptr<WmStartupCheckConfig> m_startupContext;
+    std::unique_ptr<WmStartupCheck> m_startupCheck;
     // The radio toggle and its busy flag, which the menus read while it waits.
     std::unique_ptr<WmRadioToggleConfig> m_radioContext;
     std::unique_ptr<WmRadioToggle> m_radioToggle;

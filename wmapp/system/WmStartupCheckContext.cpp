@@ -1,0 +1,3 @@
+#include "wmapp/system/WmStartupCheckContext.h"
+
+WmStartupCheckContext::~WmStartupCheckContext() = default;

@@ -1,0 +1,3 @@
+#include "wmapp/system/WmStartupPacStore.h"
+
+WmStartupPacStore::~WmStartupPacStore() = default;
