@@ -897,9 +897,12 @@ TEST_F(MainWindowTest, TrayProfileItemActivatesThatProfile) {
     ASSERT_EQ(profile->SetData(&d), WC_STATUS_SUCCESS);
     ASSERT_TRUE(ConnectHome());
 
+    // The first tick's start-up check made the "Default" profile of an empty store; the tray lists
+    // every profile in the store's order, the second item being "Office".
     const QStringList menu = tray_->OpenMenu();
-    ASSERT_EQ(sheet->TrayProfileNames(), (std::vector<std::string>{"Office", "Home"})) << menu.join('\n').toStdString();
-    EXPECT_TRUE(sheet->OnCommand(32900));
+    ASSERT_EQ(sheet->TrayProfileNames(), (std::vector<std::string>{"Default", "Office", "Home"}))
+        << menu.join('\n').toStdString();
+    EXPECT_TRUE(sheet->OnCommand(32901));
     std::string name;
     EXPECT_TRUE(SpinUntil([&] {
         return WmAppConfig::AdapterConfig()->GetActiveProfileName(&name) == WC_STATUS_SUCCESS && name == "Office";
@@ -908,7 +911,7 @@ TEST_F(MainWindowTest, TrayProfileItemActivatesThatProfile) {
     ASSERT_EQ(WmAppConfig::AdapterConfig()->IsAPSActive(&aps), WC_STATUS_SUCCESS);
     EXPECT_EQ(aps, 0u);
     // A position beyond the list does nothing.
-    EXPECT_TRUE(sheet->OnCommand(32902));
+    EXPECT_TRUE(sheet->OnCommand(32903));
     EXPECT_TRUE(
         SpinUntil([&] { return WmAppConfig::AdapterConfig()->GetActiveProfileName(&name) == WC_STATUS_SUCCESS; }));
     EXPECT_EQ(name, "Office");

@@ -153,7 +153,7 @@ TEST_F(ServiceFile, ToolPlaysTheOtherSide) {
     };
     const std::vector<Case> cases = {
         {"query WZCSVC", 1, "no such service"},
-        {"install WZCSVC startMs=0 stopMs=2000 waitHintMs=4000", 0, ""},
+        {"install WZCSVC startMs=0 stopMs=600000 waitHintMs=4000", 0, ""},
         {"install wzcsvc", 1, "already installed"},
         {"query wzcsvc", 0, "state=stopped"},
         {"start WZCSVC", 0, ""},
