@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "NmMockBus.h"
+#include "NmTestSinks.h"
 #include "zelcore/WcAdapter.h"
 #include "zelcore/WcAdapterDriver.h"
 #include "zelcore/WcAdapterManager.h"
@@ -20,56 +21,6 @@ namespace {
 // NMDeviceState values.
 constexpr uint32_t kUnavailable = 20, kDisconnected = 30, kPrepare = 40, kConfig = 50, kNeedAuth = 60, kIpConfig = 70,
                    kActivated = 100, kFailed = 120;
-
-struct Recorded {
-    uint32_t type, status;
-    std::string extra;
-    bool operator==(const Recorded&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const Recorded& r) {
-    return os << "{" << r.type << ", " << r.status << ", \"" << r.extra << "\"}";
-}
-
-class ManagerSink final : public WcAdapterManagerSink {
-public:
-    uint32_t GetVersion() override { return 1; }
-    uint32_t OnAdapterEvent(uint32_t flags, WcAdapter* adapter) override {
-        std::string name;
-        adapter->GetName(&name);
-        std::lock_guard lock(m_mutex);
-        m_events.push_back({flags, name});
-        return 0;
-    }
-    std::vector<std::pair<uint32_t, std::string>> Events() {
-        std::lock_guard lock(m_mutex);
-        return m_events;
-    }
-
-private:
-    std::mutex m_mutex;
-    std::vector<std::pair<uint32_t, std::string>> m_events;
-};
-
-class AdapterSink final : public WcAdapterEventSink {
-public:
-    void OnStatusEvent(uint32_t type, uint32_t status, const char* extra, WcAdapter*) override {
-        std::lock_guard lock(m_mutex);
-        m_events.push_back({type, status, extra ? extra : ""});
-    }
-    std::vector<Recorded> Events() {
-        std::lock_guard lock(m_mutex);
-        return m_events;
-    }
-    void Clear() {
-        std::lock_guard lock(m_mutex);
-        m_events.clear();
-    }
-
-private:
-    std::mutex m_mutex;
-    std::vector<Recorded> m_events;
-};
 
 class NmClient : public ::testing::Test {
 protected:
@@ -162,7 +113,6 @@ TEST_F(NmClient, WifiDevicesAreAdaptersAndOthersAreNot) {
     EXPECT_EQ(driver->GetStatistics2(&stats), WC_STATUS_NOT_SUPPORTED);
     int32_t noise = 0;
     EXPECT_EQ(driver->GetNoiseFloor(&noise), WC_STATUS_NOT_SUPPORTED);
-    EXPECT_EQ(driver->SetRadioState(WC_RADIO_OFF_SOFTWARE), WC_STATUS_NOT_SUPPORTED);
     WcProfileManager* profiles = nullptr;
     EXPECT_EQ(root_->GetProfileManager(&profiles, 0), WC_STATUS_NOT_SUPPORTED);
     WcAdapterCapabilities caps{};

@@ -53,6 +53,16 @@ public:
     // False while nobody has switched the device's statistics refresh on.
     bool SetTraffic(const std::string& device, uint64_t txBytes, uint64_t rxBytes);
     bool RemoveDeviceOnScan(const std::string& device);
+    // A stored Wi-Fi connection (keyMgmt empty: an open network; psk empty: none stored); its path.
+    std::string AddWifiConnection(const std::string& id, const std::string& ssid, const std::string& keyMgmt = "",
+                                  const std::string& psk = "");
+    // The pre-shared key the network of that name accepts.
+    bool SetNetworkSecret(const std::string& ssid, const std::string& psk);
+    // Refuses an operation as polkit refuses a user without the right.
+    bool SetDenied(const std::string& operation, bool denied);
+    bool RemoveDeviceOnActivate(const std::string& device);
+    // Another client (the desktop's own settings) deactivates the device's active connection.
+    bool DeactivateFromOutside(const std::string& device);
     // A property of a mock object as NetworkManager's clients read it; null on failure.
     GVariant* Property(const std::string& path, const char* interface, const char* name);
 

@@ -75,7 +75,7 @@ TEST(NmStateMap, EventsOfAChangeInTheOrderOfTheSteps) {
         {"radio back on", 20, 30, 0, "", {{WC_EVENT_ADAPTER_STATUS, WC_ADAPTER_STATUS_ENABLED, {}}}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(NmStateMap::Events(c.from, c.to, c.reason, c.connection), c.expected) << c.what;
+        EXPECT_EQ(NmStateMap::Events(c.from, c.to, c.reason, {c.connection, "", ""}), c.expected) << c.what;
 }
 
 }  // namespace

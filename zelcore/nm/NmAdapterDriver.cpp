@@ -46,11 +46,16 @@ WcStatus NmAdapterDriver::GetRadioState(uint32_t* state) {
     return WC_STATUS_SUCCESS;
 }
 
-// Switching the radio needs NetworkManager's permission to enable or disable Wi-Fi; it comes
-// with the step that steers NetworkManager.
+// NetworkManager's Wi-Fi switch, for every Wi-Fi device alike. Switching needs NetworkManager's
+// permission to enable or disable Wi-Fi: a refusal, or NetworkManager not answering, fails.
+// The hardware switch cannot be set: switching on under it is refused as it would leave the
+// radio off.
 WcStatus NmAdapterDriver::SetRadioState(uint32_t state) {
-    if (state > 1) return WC_STATUS_INVALID_ARGUMENT;
-    return WC_STATUS_NOT_SUPPORTED;
+    if (state != WC_RADIO_ON && state != WC_RADIO_OFF_SOFTWARE) return WC_STATUS_INVALID_ARGUMENT;
+    if (m_adapter.Removed()) return WC_STATUS_NOT_FOUND;
+    const bool on = state == WC_RADIO_ON;
+    if (on && (m_radio.State() & WC_RADIO_OFF_HARDWARE)) return WC_STATUS_NOT_AVAILABLE;
+    return m_adapter.Requests().SetWirelessEnabled(on);
 }
 
 // This library offers no vendor extras (serial number, troubleshooting).
