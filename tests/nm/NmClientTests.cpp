@@ -109,8 +109,6 @@ TEST_F(NmClient, WifiDevicesAreAdaptersAndOthersAreNot) {
     EXPECT_EQ(driver->GetDriverFileVersionStr(&text), WC_STATUS_NOT_FOUND);
 
     // What a later step brings is refused plainly, never made up.
-    WcDriverStatisticData2 stats{};
-    EXPECT_EQ(driver->GetStatistics2(&stats), WC_STATUS_NOT_SUPPORTED);
     int32_t noise = 0;
     EXPECT_EQ(driver->GetNoiseFloor(&noise), WC_STATUS_NOT_SUPPORTED);
     WcProfileManager* profiles = nullptr;

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <thread>
 
+#include "NmFakeSysfs.h"
 #include "NmMockBus.h"
 #include "zelcore/WcAdapter.h"
 #include "zelcore/WcAdapterDriver.h"
@@ -25,29 +26,6 @@ namespace {
 constexpr uint32_t kDisconnected = 30, kActivated = 100;
 // NM80211ApSecurityFlags.
 constexpr uint32_t kTkip = 0x4, kCcmp = 0x8, kPsk = 0x100;
-
-// A fake sysfs tree with one interface's counters, named by ZELVO_SYSFS_ROOT while it lives.
-class FakeSysfs {
-public:
-    FakeSysfs() {
-        char pattern[] = "/tmp/zelvo-sysfs-XXXXXX";
-        if (mkdtemp(pattern)) m_root = pattern;
-        setenv("ZELVO_SYSFS_ROOT", m_root.c_str(), 1);
-    }
-    ~FakeSysfs() {
-        unsetenv("ZELVO_SYSFS_ROOT");
-        std::error_code ignored;
-        std::filesystem::remove_all(m_root, ignored);
-    }
-    void Set(const std::string& iface, const std::string& counter, const std::string& text) {
-        const auto folder = std::filesystem::path(m_root) / "class/net" / iface / "statistics";
-        std::filesystem::create_directories(folder);
-        std::ofstream(folder / counter) << text;
-    }
-
-private:
-    std::string m_root;
-};
 
 class NmLink : public ::testing::Test {
 protected:
@@ -308,8 +286,12 @@ TEST_F(NmLink, StatisticsFromNetworkManagerAndTheKernelsCounters) {
     EXPECT_EQ(s.rxBytes, 7000000000ull);
     EXPECT_EQ(s.txFramesOk, 1200u);
 
+    // The driver's own MIC and mismatch counters: no Linux interface reports them.
     WcDriverStatisticData2 s2;
-    EXPECT_EQ(driver_->GetStatistics2(&s2), WC_STATUS_NOT_SUPPORTED);
+    std::memset(&s2, 0xAB, sizeof s2);
+    EXPECT_EQ(driver_->GetStatistics2(&s2), WC_STATUS_SUCCESS);
+    EXPECT_EQ(s2.micErrors, 0u);
+    EXPECT_EQ(s2.authTimeouts, 0u);
 }
 
 TEST_F(NmLink, StatisticsWithoutCountersAnywhereAreNotAvailable) {

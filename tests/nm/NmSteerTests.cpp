@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "NmFakeSysfs.h"
 #include "NmMockBus.h"
 #include "NmTestSinks.h"
 #include "zelcore/WcAdapter.h"
@@ -23,6 +24,8 @@
 #include "zelcore/WcProfile.h"
 #include "zelcore/Zelcore.h"
 #include "zelcore/nm/NmEnvironment.h"
+#include "zelgui/monitor/WgAdapterMonitor.h"
+#include "zelgui/monitor/WgClientRoot.h"
 
 namespace {
 
@@ -323,6 +326,68 @@ TEST_F(NmSteer, DeviceRemovedWhileItsActivationIsAsked) {
     uint32_t count = 99;
     EXPECT_EQ(manager_->GetAdapterCount(&count), WC_STATUS_SUCCESS);
     EXPECT_EQ(count, 0u);
+}
+
+TEST_F(NmSteer, TheAdapterMonitorOnAnActivatedConnection) {
+    ASSERT_EQ(config_->SetActiveProfile("Home", WC_ACTIVATE_NORMAL), WC_STATUS_SUCCESS);
+    ASSERT_TRUE(WaitUntil([&] { return State() == WC_ADAPTER_STATE_DHCP_SUCCESS; })) << State();
+    // The kernel's interface counters, as the program collects the statistics with the rest.
+    FakeSysfs sysfs;
+    for (const char* counter : {"tx_packets", "rx_packets", "tx_bytes", "rx_bytes"}) sysfs.Set("wlan0", counter, "100");
+    WgClientRoot::Set(root_);
+    auto* monitor = new WgAdapterMonitor(adapter_);
+    ASSERT_EQ(monitor->GetMonitorMask(), uint32_t{WG_COLLECT_ALL});
+    monitor->RunCycle();
+
+    const struct {
+        const char* what;
+        WgStatus (WgAdapterMonitor::*get)(QString&) const;
+        const char* text;
+    } texts[] = {
+        {"network name", &WgAdapterMonitor::GetNetworkName, "HomeNet"},
+        {"BSSID", &WgAdapterMonitor::GetBssid, "00-11-22-33-44-55"},
+        {"channel", &WgAdapterMonitor::GetChannel, "6"},
+        {"frequency", &WgAdapterMonitor::GetFrequency, "2.437 GHz"},
+        {"transmit rate", &WgAdapterMonitor::GetTxRate, "54.0 Mbps"},
+        {"network type", &WgAdapterMonitor::GetCurrentNetworkType, "Infrastructure"},
+        {"encryption", &WgAdapterMonitor::GetEncryptionType, "AES"},
+        {"station state", &WgAdapterMonitor::GetSmeStatus, "Associated"},
+        {"up time", &WgAdapterMonitor::GetUpTime, "00:00:00"},
+    };
+    for (const auto& t : texts) {
+        QString text;
+        EXPECT_EQ((monitor->*t.get)(text), WG_SUCCESS) << t.what;
+        EXPECT_EQ(text.toStdString(), t.text) << t.what;
+    }
+    QString link;
+    EXPECT_EQ(monitor->GetLinkStatus(link), WG_SUCCESS);
+    EXPECT_EQ(link.toStdString(), "Authenticated");
+    int flag = 0;
+    EXPECT_EQ(monitor->IsAssociated(&flag), WG_SUCCESS);
+    EXPECT_EQ(flag, 1);
+    EXPECT_EQ(monitor->Authenticated(&flag), WG_SUCCESS);
+    EXPECT_EQ(flag, 1);
+    long quality = 0;
+    EXPECT_EQ(monitor->GetSignalQuality(&quality), WG_SUCCESS);
+    EXPECT_EQ(quality, 80);
+    WcDriverRadioState radio = WC_RADIO_OFF_BOTH;
+    EXPECT_EQ(monitor->GetRadioEnableStatus(&radio), WG_SUCCESS);
+    EXPECT_EQ(radio, WC_RADIO_ON);
+    std::vector<WcBSSID> list;
+    uint32_t count = 0;
+    EXPECT_EQ(monitor->GetBssidList(&list, &count), WG_SUCCESS);
+    EXPECT_EQ(count, 2u);
+
+    // The radio switched off through the driver: the next cycle shows no link.
+    ASSERT_EQ(driver_->SetRadioState(WC_RADIO_OFF_SOFTWARE), WC_STATUS_SUCCESS);
+    ASSERT_TRUE(WaitUntil([&] { return State() == WC_ADAPTER_STATE_DISABLED; })) << State();
+    monitor->RunCycle();
+    EXPECT_EQ(monitor->GetRadioEnableStatus(&radio), WG_SUCCESS);
+    EXPECT_EQ(radio, WC_RADIO_OFF_SOFTWARE);
+    EXPECT_EQ(monitor->IsAssociated(&flag), WG_SUCCESS);
+    EXPECT_EQ(flag, 0);
+    monitor->Release();
+    WgClientRoot::Set(nullptr);
 }
 
 }  // namespace

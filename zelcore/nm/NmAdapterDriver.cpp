@@ -170,8 +170,15 @@ WcStatus NmAdapterDriver::GetStatistics(WcDriverStatisticData* data) {
     return WC_STATUS_SUCCESS;
 }
 
-// The MIC counters are the driver's own; no Linux interface reports them.
-WcStatus NmAdapterDriver::GetStatistics2(WcDriverStatisticData2*) { return WC_STATUS_NOT_SUPPORTED; }
+// The MIC and mismatch counters are the driver's own; no Linux interface reports them, so they
+// stay zero, as the other fields no interface gives do inside the records. A refusal here would
+// make a monitor that collects this record drop every value it collected with it.
+WcStatus NmAdapterDriver::GetStatistics2(WcDriverStatisticData2* data) {
+    if (!data) return WC_STATUS_INVALID_ARGUMENT;
+    if (m_adapter.Removed()) return WC_STATUS_NOT_FOUND;
+    std::memset(data, 0, sizeof *data);
+    return WC_STATUS_SUCCESS;
+}
 
 // Linux drivers have none of the vendor's extended modes: a link runs in the normal one.
 WcStatus NmAdapterDriver::GetConnectionMode(uint32_t* mode) {
