@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -326,6 +327,30 @@ TEST_F(NmSteer, DeviceRemovedWhileItsActivationIsAsked) {
     uint32_t count = 99;
     EXPECT_EQ(manager_->GetAdapterCount(&count), WC_STATUS_SUCCESS);
     EXPECT_EQ(count, 0u);
+}
+
+// Switches to another profile from inside the event of the first one coming up, on the library's
+// own thread, as a program's sink may.
+class SwitchingSink final : public WcAdapterEventSink {
+public:
+    explicit SwitchingSink(WcAdapterConfig* config) : m_config(config) {}
+    void OnStatusEvent(uint32_t type, uint32_t status, const char* extra, WcAdapter*) override {
+        if (type != WC_EVENT_CONNECTION_STATUS || status != WC_CONNECTION_STATUS_CONNECTED) return;
+        if (extra && std::string(extra) == "Home") m_answer = m_config->SetActiveProfile("Cafe", WC_ACTIVATE_NORMAL);
+    }
+    std::atomic<WcStatus> m_answer{99};
+
+private:
+    WcAdapterConfig* m_config;
+};
+
+TEST_F(NmSteer, ASinkMayActivateFromTheLibrarysThread) {
+    SwitchingSink switching(config_);
+    ASSERT_EQ(adapter_->RegisterForEvents(&switching, WC_EVENT_CONNECTION_STATUS), WC_STATUS_SUCCESS);
+    ASSERT_EQ(config_->SetActiveProfile("Home", WC_ACTIVATE_NORMAL), WC_STATUS_SUCCESS);
+    EXPECT_TRUE(WaitUntil([&] { return switching.m_answer == WC_STATUS_SUCCESS; })) << switching.m_answer;
+    EXPECT_TRUE(WaitUntil([&] { return ActiveName() == "Cafe" && State() == WC_ADAPTER_STATE_CONNECTED; }));
+    adapter_->UnregisterForEvents(&switching);
 }
 
 TEST_F(NmSteer, TheAdapterMonitorOnAnActivatedConnection) {
