@@ -139,6 +139,10 @@ void NmMockBus::StopMock() {
     if (m_connection) WaitUntil([this] { return !NameOwned(); });
 }
 
+void NmMockBus::FreezeMock(bool frozen) {
+    if (m_mockPid > 0) kill(m_mockPid, frozen ? SIGSTOP : SIGCONT);
+}
+
 GVariant* NmMockBus::Call(const char* method, GVariant* args) {
     GError* error = nullptr;
     GVariant* reply = g_dbus_connection_call_sync(m_connection, kService, kMockPath, kMockInterface, method, args,

@@ -33,6 +33,8 @@ public:
     bool StartBus();
     bool StartMock();
     void StopMock();
+    // The mock stops answering (as a hung NetworkManager) or answers again.
+    void FreezeMock(bool frozen);
     const std::string& Error() const { return m_error; }
 
     // A method of the mock's control interface; the reply, or null on failure (see Error()).

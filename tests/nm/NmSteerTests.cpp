@@ -31,7 +31,7 @@
 namespace {
 
 // NMDeviceState values.
-constexpr uint32_t kDisconnected = 30, kActivated = 100;
+constexpr uint32_t kDisconnected = 30;
 // NM80211ApSecurityFlags.
 constexpr uint32_t kCcmp = 0x8, kPsk = 0x100;
 constexpr const char* kDeviceInterface = "org.freedesktop.NetworkManager.Device";
@@ -314,6 +314,24 @@ TEST_F(NmSteer, NetworkManagerRestartingDuringAnActivation) {
     ASSERT_FALSE(bus_.AddWifiConnection("Home", "HomeNet", "wpa-psk", "secret123").empty());
     ASSERT_TRUE(TakeAdapter());
     EXPECT_EQ(State(), uint32_t{WC_ADAPTER_STATE_DISCONNECTED});
+    ASSERT_EQ(config_->SetActiveProfile("Home", WC_ACTIVATE_NORMAL), WC_STATUS_SUCCESS);
+    EXPECT_TRUE(WaitUntil([&] { return State() == WC_ADAPTER_STATE_DHCP_SUCCESS; })) << State();
+}
+
+TEST_F(NmSteer, NetworkManagerNotAnsweringIsAFailureNotAHang) {
+    bus_.FreezeMock(true);
+    EXPECT_EQ(config_->SetActiveProfile("Home", WC_ACTIVATE_NORMAL), WC_STATUS_FAILURE);
+    EXPECT_EQ(driver_->SetRadioState(WC_RADIO_OFF_SOFTWARE), WC_STATUS_FAILURE);
+    EXPECT_EQ(Radio(), uint32_t{WC_RADIO_ON});
+    EXPECT_NE(Log().find("cannot read NetworkManager's connections"), std::string::npos) << Log();
+    EXPECT_NE(Log().find("NetworkManager did not switch the Wi-Fi radio off"), std::string::npos) << Log();
+
+    // Answering again, NetworkManager carries out the switch it was asked for late; the library
+    // follows it as any change, and steers as before.
+    bus_.FreezeMock(false);
+    EXPECT_TRUE(WaitUntil([&] { return Radio() == WC_RADIO_OFF_SOFTWARE; })) << Radio();
+    ASSERT_EQ(driver_->SetRadioState(WC_RADIO_ON), WC_STATUS_SUCCESS);
+    ASSERT_TRUE(WaitUntil([&] { return State() == WC_ADAPTER_STATE_DISCONNECTED; })) << State();
     ASSERT_EQ(config_->SetActiveProfile("Home", WC_ACTIVATE_NORMAL), WC_STATUS_SUCCESS);
     EXPECT_TRUE(WaitUntil([&] { return State() == WC_ADAPTER_STATE_DHCP_SUCCESS; })) << State();
 }

@@ -2,17 +2,18 @@
 
 #include <NetworkManager.h>
 
+#include <chrono>
 #include <cstring>
 
 namespace {
 
-constexpr int kCallTimeoutMs = 5000;
 constexpr const char* kPropertiesInterface = "org.freedesktop.DBus.Properties";
 constexpr const char* kWifiType = "802-11-wireless";
 
 // A call on NetworkManager's service; the reply, or null with *error filled.
 GVariant* CallSync(GDBusConnection* bus, const char* path, const char* interface, const char* method, GVariant* args,
-                   const GVariantType* replyType, NmBusCalls::Error* error) {
+                   const GVariantType* replyType, NmBusCalls::Error* error,
+                   int timeoutMs = NmBusCalls::kCallTimeoutMs) {
     if (!bus) {
         if (args) g_variant_unref(g_variant_ref_sink(args));
         error->name.clear();
@@ -21,7 +22,7 @@ GVariant* CallSync(GDBusConnection* bus, const char* path, const char* interface
     }
     GError* failure = nullptr;
     GVariant* reply = g_dbus_connection_call_sync(bus, NM_DBUS_SERVICE, path, interface, method, args, replyType,
-                                                  G_DBUS_CALL_FLAGS_NONE, kCallTimeoutMs, nullptr, &failure);
+                                                  G_DBUS_CALL_FLAGS_NONE, timeoutMs, nullptr, &failure);
     if (reply) return reply;
     error->name.clear();
     error->message = failure ? failure->message : "no answer";
@@ -73,19 +74,30 @@ bool NmBusCalls::SetWirelessEnabled(bool on, Error* error) {
 }
 
 bool NmBusCalls::FindWifiConnection(const std::string& id, std::string* path, Error* error) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kCallTimeoutMs);
     GDBusConnection* bus = Bus();
     std::string found;
     GVariant* list = CallSync(bus, NM_DBUS_PATH_SETTINGS, NM_DBUS_INTERFACE_SETTINGS, "ListConnections", nullptr,
                               G_VARIANT_TYPE("(ao)"), error);
-    const bool answered = list != nullptr;
+    bool answered = list != nullptr;
     if (list) {
         GVariantIter* paths = nullptr;
         g_variant_get(list, "(ao)", &paths);
         const gchar* candidate = nullptr;
         while (found.empty() && g_variant_iter_next(paths, "&o", &candidate)) {
+            // The whole lookup keeps to one call's deadline.
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+            if (left <= 0) {
+                error->name.clear();
+                error->message = "NetworkManager did not list its connections in time";
+                answered = false;
+                break;
+            }
             Error ignored;  // a connection that went away meanwhile is simply not the one
             GVariant* settings = CallSync(bus, candidate, NM_DBUS_INTERFACE_SETTINGS_CONNECTION, "GetSettings", nullptr,
-                                          G_VARIANT_TYPE("(a{sa{sv}})"), &ignored);
+                                          G_VARIANT_TYPE("(a{sa{sv}})"), &ignored, static_cast<int>(left));
             if (!settings) continue;
             GVariant* all = g_variant_get_child_value(settings, 0);
             GVariant* connection = g_variant_lookup_value(all, NM_SETTING_CONNECTION_SETTING_NAME, G_VARIANT_TYPE("a{sv}"));
@@ -103,7 +115,7 @@ bool NmBusCalls::FindWifiConnection(const std::string& id, std::string* path, Er
         g_variant_unref(list);
     }
     if (bus) g_object_unref(bus);
-    *path = found;
+    *path = answered ? found : std::string();
     return answered;
 }
 

@@ -11,6 +11,9 @@ struct _GDBusConnection;
 
 class NmBusCalls {
 public:
+    // The longest wait for one answer of NetworkManager (and for a lookup as a whole).
+    static constexpr int kCallTimeoutMs = 5000;
+
     // What a failed call answered: NetworkManager's error name (empty without one) and its text.
     struct Error {
         std::string name;

@@ -16,7 +16,7 @@ namespace {
 
 constexpr guint kRetrySeconds = 5;              // looking again for a system bus
 constexpr gint64 kReleaseDeadlineUs = 2000000;  // letting libnm finish its calls at the end
-constexpr int kCallTimeoutMs = 5000;            // a D-Bus call of our own to NetworkManager
+constexpr int kCallTimeoutMs = NmBusCalls::kCallTimeoutMs;  // a D-Bus call of our own to NetworkManager
 constexpr uint32_t kStatisticsRateMs = 1000;    // NetworkManager's refresh while counters are asked
 constexpr gint64 kStatisticsIdleUs = 30000000;  // no ask for this long: the refresh goes back
 constexpr guint kStatisticsCheckSeconds = 5;
