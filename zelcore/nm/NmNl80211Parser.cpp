@@ -1,0 +1,150 @@
+#include "zelcore/nm/NmNl80211Parser.h"
+
+#include <linux/nl80211.h>
+#include <netlink/attr.h>
+#include <netlink/genl/genl.h>
+#include <netlink/msg.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// The attributes of a generic netlink message, or none when the message is too short for its
+// headers or is another command. Sizes are checked per attribute below, not here, so one odd
+// attribute loses only itself.
+bool Attributes(const nlmsghdr* msg, uint8_t command, nlattr** tb, int maxType) {
+    auto* hdr = const_cast<nlmsghdr*>(msg);
+    if (!msg || !genlmsg_valid_hdr(hdr, 0)) return false;
+    if (genlmsg_hdr(hdr)->cmd != command) return false;
+    return nla_parse(tb, maxType, genlmsg_attrdata(genlmsg_hdr(hdr), 0), genlmsg_attrlen(genlmsg_hdr(hdr), 0),
+                     nullptr) == 0;
+}
+
+bool Nested(const nlattr* attr, nlattr** tb, int maxType) {
+    return attr && nla_parse_nested(tb, maxType, const_cast<nlattr*>(attr), nullptr) == 0;
+}
+
+std::optional<uint8_t> U8(const nlattr* attr) {
+    if (!attr || nla_len(attr) != sizeof(uint8_t)) return {};
+    return nla_get_u8(const_cast<nlattr*>(attr));
+}
+
+std::optional<uint16_t> U16(const nlattr* attr) {
+    if (!attr || nla_len(attr) != sizeof(uint16_t)) return {};
+    return nla_get_u16(const_cast<nlattr*>(attr));
+}
+
+std::optional<uint32_t> U32(const nlattr* attr) {
+    if (!attr || nla_len(attr) != sizeof(uint32_t)) return {};
+    return nla_get_u32(const_cast<nlattr*>(attr));
+}
+
+std::optional<uint64_t> U64(const nlattr* attr) {
+    if (!attr || nla_len(attr) != sizeof(uint64_t)) return {};
+    return nla_get_u64(const_cast<nlattr*>(attr));
+}
+
+// A level in dBm is carried as a signed byte; a radio receives nothing at 0 dBm or above, which
+// drivers send when they have no reading.
+std::optional<int32_t> Dbm(const nlattr* attr) {
+    const auto raw = U8(attr);
+    if (!raw) return {};
+    const int32_t dbm = static_cast<int8_t>(*raw);
+    if (dbm >= 0) return {};
+    return dbm;
+}
+
+// A rate information nest: 32-bit rate in 100 kbit/s, else the older 16-bit one; 0 means the
+// driver could not work out the rate.
+std::optional<uint32_t> BitrateKbps(const nlattr* attr) {
+    nlattr* tb[NL80211_RATE_INFO_MAX + 1] = {};
+    if (!Nested(attr, tb, NL80211_RATE_INFO_MAX)) return {};
+    std::optional<uint32_t> units = U32(tb[NL80211_RATE_INFO_BITRATE32]);
+    if (!units) {
+        if (const auto old = U16(tb[NL80211_RATE_INFO_BITRATE])) units = *old;
+    }
+    if (!units || *units == 0 || *units > UINT32_MAX / 100) return {};
+    return *units * 100;
+}
+
+}  // namespace
+
+std::optional<NmKernelStation> NmNl80211Parser::Station(const nlmsghdr* msg) {
+    nlattr* tb[NL80211_ATTR_MAX + 1] = {};
+    if (!Attributes(msg, NL80211_CMD_NEW_STATION, tb, NL80211_ATTR_MAX)) return {};
+    nlattr* info[NL80211_STA_INFO_MAX + 1] = {};
+    if (!Nested(tb[NL80211_ATTR_STA_INFO], info, NL80211_STA_INFO_MAX)) return {};
+    NmKernelStation s;
+    if (const nlattr* mac = tb[NL80211_ATTR_MAC]; mac && nla_len(mac) == static_cast<int>(s.mac.size()))
+        std::memcpy(s.mac.data(), nla_data(mac), s.mac.size());
+    s.signalDbm = Dbm(info[NL80211_STA_INFO_SIGNAL]);
+    s.signalAvgDbm = Dbm(info[NL80211_STA_INFO_SIGNAL_AVG]);
+    s.txBitrateKbps = BitrateKbps(info[NL80211_STA_INFO_TX_BITRATE]);
+    s.rxBitrateKbps = BitrateKbps(info[NL80211_STA_INFO_RX_BITRATE]);
+    s.txRetries = U32(info[NL80211_STA_INFO_TX_RETRIES]);
+    s.txFailed = U32(info[NL80211_STA_INFO_TX_FAILED]);
+    s.rxPackets = U32(info[NL80211_STA_INFO_RX_PACKETS]);
+    s.txPackets = U32(info[NL80211_STA_INFO_TX_PACKETS]);
+    s.beaconsReceived = U64(info[NL80211_STA_INFO_BEACON_RX]);
+    s.connectedSeconds = U32(info[NL80211_STA_INFO_CONNECTED_TIME]);
+    return s;
+}
+
+std::optional<NmKernelSurvey> NmNl80211Parser::Survey(const nlmsghdr* msg) {
+    nlattr* tb[NL80211_ATTR_MAX + 1] = {};
+    if (!Attributes(msg, NL80211_CMD_NEW_SURVEY_RESULTS, tb, NL80211_ATTR_MAX)) return {};
+    nlattr* info[NL80211_SURVEY_INFO_MAX + 1] = {};
+    if (!Nested(tb[NL80211_ATTR_SURVEY_INFO], info, NL80211_SURVEY_INFO_MAX)) return {};
+    const auto frequency = U32(info[NL80211_SURVEY_INFO_FREQUENCY]);
+    if (!frequency || *frequency == 0) return {};
+    NmKernelSurvey s;
+    s.frequency = *frequency;
+    s.inUse = info[NL80211_SURVEY_INFO_IN_USE] != nullptr;
+    s.noiseDbm = Dbm(info[NL80211_SURVEY_INFO_NOISE]);
+    return s;
+}
+
+std::optional<NmKernelInterface> NmNl80211Parser::Interface(const nlmsghdr* msg) {
+    nlattr* tb[NL80211_ATTR_MAX + 1] = {};
+    if (!Attributes(msg, NL80211_CMD_NEW_INTERFACE, tb, NL80211_ATTR_MAX)) return {};
+    NmKernelInterface i;
+    i.wiphy = U32(tb[NL80211_ATTR_WIPHY]);
+    i.frequency = U32(tb[NL80211_ATTR_WIPHY_FREQ]);
+    if (i.frequency == 0u) i.frequency.reset();
+    if (const auto mbm = U32(tb[NL80211_ATTR_WIPHY_TX_POWER_LEVEL])) i.txPowerMbm = static_cast<int32_t>(*mbm);
+    return i;
+}
+
+std::optional<NmKernelRegulatory> NmNl80211Parser::Regulatory(const nlmsghdr* msg) {
+    nlattr* tb[NL80211_ATTR_MAX + 1] = {};
+    if (!Attributes(msg, NL80211_CMD_GET_REG, tb, NL80211_ATTR_MAX)) return {};
+    const nlattr* alpha2 = tb[NL80211_ATTR_REG_ALPHA2];
+    if (!alpha2) return {};
+    // Two characters, usually followed by a terminating zero byte.
+    const auto* text = static_cast<const char*>(nla_data(alpha2));
+    const std::string name(text, strnlen(text, static_cast<size_t>(nla_len(alpha2))));
+    if (name.size() != 2) return {};
+    NmKernelRegulatory r;
+    r.alpha2 = name;
+    r.dfsRegion = U8(tb[NL80211_ATTR_DFS_REGION]).value_or(0);
+    return r;
+}
+
+std::optional<NmKernelStation> NmNl80211Parser::Peer(const std::vector<NmKernelStation>& stations,
+                                                     const std::optional<std::array<uint8_t, 6>>& peer) {
+    if (!peer) {
+        if (stations.size() == 1) return stations.front();
+        return {};
+    }
+    const auto it = std::find_if(stations.begin(), stations.end(),
+                                 [&](const NmKernelStation& s) { return s.mac == *peer; });
+    if (it == stations.end()) return {};
+    return *it;
+}
+
+std::optional<int32_t> NmNl80211Parser::InUseNoise(const std::vector<NmKernelSurvey>& surveys) {
+    for (const auto& s : surveys)
+        if (s.inUse) return s.noiseDbm;
+    return {};
+}
