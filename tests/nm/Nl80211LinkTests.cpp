@@ -178,6 +178,21 @@ TEST(Nl80211Socket, AnInterfaceWithoutWirelessAnswersNothing) {
     }
 }
 
+// A family every kernel has (the generic netlink controller) refuses nl80211's commands: the
+// refusal is an answer of nothing, and the socket serves the next request.
+TEST(Nl80211Socket, AKernelRefusalAnswersNothing) {
+    NmNl80211 nl(std::chrono::milliseconds(500), "nlctrl");
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_FALSE(nl.Stations(1));
+        EXPECT_FALSE(nl.Noise(1));
+        EXPECT_FALSE(nl.Interface(1));
+        EXPECT_FALSE(nl.Regulatory(std::nullopt));
+        EXPECT_FALSE(nl.Regulatory(0));
+    }
+    NmNl80211 unknown(std::chrono::milliseconds(500), "zelvo-no-such-family");
+    EXPECT_FALSE(unknown.Interface(1));
+}
+
 // Callers on several threads share one socket; each gets its own whole answer.
 TEST(Nl80211Socket, ThreadsTakeTurns) {
     const auto lo = NmNl80211::IndexOf("lo");

@@ -92,7 +92,7 @@ TEST(Nl80211Parser, StationLeavesOutWhatIsNotMeasured) {
         std::function<void(nl_msg*)> info;
         std::function<void(const NmKernelStation&)> check;
     } cases[] = {
-        {"nothing measured", [](nl_msg*) {},
+        {"nothing measured", [](nl_msg* m) { nla_put_u32(m, NL80211_STA_INFO_INACTIVE_TIME, 10); },
          [](const NmKernelStation& s) {
              EXPECT_FALSE(s.signalDbm);
              EXPECT_FALSE(s.txBitrateKbps);

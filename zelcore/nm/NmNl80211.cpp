@@ -67,7 +67,7 @@ bool NmNl80211::OpenLocked() {
         return false;
     }
     // No family without the kernel's wireless configuration layer (no wireless driver loaded).
-    m_family = genl_ctrl_resolve(m_sock, NL80211_GENL_NAME);
+    m_family = genl_ctrl_resolve(m_sock, m_familyName.c_str());
     if (m_family < 0) {
         CloseLocked();
         return false;
@@ -115,7 +115,12 @@ bool NmNl80211::Run(Request& request) {
     while (!ex.done && !failed) {
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        failed = left.count() <= 0 || !SetReceiveTimeout(m_sock, left) || nl_recvmsgs(m_sock, cb) < 0;
+        if (left.count() <= 0 || !SetReceiveTimeout(m_sock, left)) {
+            failed = true;
+            break;
+        }
+        // A refusal of the kernel ends the exchange as an answer (libnl reports it as an error).
+        failed = nl_recvmsgs(m_sock, cb) < 0 && !ex.done;
     }
     nl_cb_put(cb);
     // A request given up may still be answered: a new socket keeps that answer from the next one.

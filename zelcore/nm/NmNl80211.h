@@ -11,6 +11,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "zelcore/nm/NmNl80211Parser.h"
@@ -19,7 +20,11 @@ struct nl_sock;
 
 class NmNl80211 {
 public:
-    explicit NmNl80211(std::chrono::milliseconds timeout = std::chrono::milliseconds(500)) : m_timeout(timeout) {}
+    // family: the generic netlink family asked; another one than nl80211 only in tests, to have
+    // a family every kernel knows refuse the requests.
+    explicit NmNl80211(std::chrono::milliseconds timeout = std::chrono::milliseconds(500),
+                       std::string family = "nl80211")
+        : m_timeout(timeout), m_familyName(std::move(family)) {}
     ~NmNl80211();
     NmNl80211(const NmNl80211&) = delete;
     NmNl80211& operator=(const NmNl80211&) = delete;
@@ -46,6 +51,7 @@ private:
     void CloseLocked();
 
     const std::chrono::milliseconds m_timeout;
+    const std::string m_familyName;
     std::mutex m_mutex;
     nl_sock* m_sock = nullptr;
     int m_family = -1;

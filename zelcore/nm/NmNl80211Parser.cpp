@@ -21,8 +21,15 @@ bool Attributes(const nlmsghdr* msg, uint8_t command, nlattr** tb, int maxType) 
                      nullptr) == 0;
 }
 
+// A nest whose payload is a whole run of attributes; an attribute of another kind in its place
+// (a plain number, say) is no nest.
 bool Nested(const nlattr* attr, nlattr** tb, int maxType) {
-    return attr && nla_parse_nested(tb, maxType, const_cast<nlattr*>(attr), nullptr) == 0;
+    if (!attr) return false;
+    auto* nest = const_cast<nlattr*>(attr);
+    nlattr* pos;
+    int rem;
+    nla_for_each_nested(pos, nest, rem) {}
+    return rem == 0 && nla_parse_nested(tb, maxType, nest, nullptr) == 0;
 }
 
 std::optional<uint8_t> U8(const nlattr* attr) {
