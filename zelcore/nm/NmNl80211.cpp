@@ -11,14 +11,6 @@
 
 #include <functional>
 
-struct NmNl80211::Request {
-    uint8_t command = 0;
-    bool dump = false;
-    std::optional<uint32_t> ifindex;
-    std::optional<uint32_t> wiphy;
-    std::function<void(const nlmsghdr*)> answer;
-};
-
 namespace {
 
 // What one request has heard so far, shared with libnl's callbacks.
@@ -27,6 +19,15 @@ struct Exchange {
     bool done = false;
     int error = 0;  // the kernel's negative errno, 0 when it accepted the request
 };
+
+// An answer handler that keeps every record parse reads from a message.
+template <typename Record>
+std::function<void(const nlmsghdr*)> Collect(std::vector<Record>& into,
+                                             std::optional<Record> (*parse)(const nlmsghdr*)) {
+    return [&into, parse](const nlmsghdr* msg) {
+        if (auto record = parse(msg)) into.push_back(std::move(*record));
+    };
+}
 
 int OnValid(nl_msg* msg, void* arg) {
     auto* ex = static_cast<Exchange*>(arg);
@@ -81,15 +82,16 @@ void NmNl80211::CloseLocked() {
     m_family = -1;
 }
 
-bool NmNl80211::Run(Request& request) {
+bool NmNl80211::Run(uint8_t command, bool dump, std::optional<uint32_t> ifindex, std::optional<uint32_t> wiphy,
+                    const std::function<void(const nlmsghdr*)>& answer) {
     std::lock_guard lock(m_mutex);
     if (!OpenLocked()) return false;
     nl_msg* msg = nlmsg_alloc();
     if (!msg) return false;
-    bool built = genlmsg_put(msg, NL_AUTO_PORT, NL_AUTO_SEQ, m_family, 0, request.dump ? NLM_F_DUMP : 0,
-                             request.command, 0) != nullptr;
-    if (built && request.ifindex) built = nla_put_u32(msg, NL80211_ATTR_IFINDEX, *request.ifindex) == 0;
-    if (built && request.wiphy) built = nla_put_u32(msg, NL80211_ATTR_WIPHY, *request.wiphy) == 0;
+    bool built =
+        genlmsg_put(msg, NL_AUTO_PORT, NL_AUTO_SEQ, m_family, 0, dump ? NLM_F_DUMP : 0, command, 0) != nullptr;
+    if (built && ifindex) built = nla_put_u32(msg, NL80211_ATTR_IFINDEX, *ifindex) == 0;
+    if (built && wiphy) built = nla_put_u32(msg, NL80211_ATTR_WIPHY, *wiphy) == 0;
     const int sent = built ? nl_send_auto(m_sock, msg) : -1;
     nlmsg_free(msg);
     if (!built) return false;
@@ -99,7 +101,7 @@ bool NmNl80211::Run(Request& request) {
     }
 
     Exchange ex;
-    ex.answer = &request.answer;
+    ex.answer = &answer;
     nl_cb* cb = nl_cb_alloc(NL_CB_DEFAULT);
     if (!cb) {
         CloseLocked();
@@ -130,14 +132,7 @@ bool NmNl80211::Run(Request& request) {
 
 std::optional<std::vector<NmKernelStation>> NmNl80211::Stations(uint32_t ifindex) {
     std::vector<NmKernelStation> stations;
-    Request r;
-    r.command = NL80211_CMD_GET_STATION;
-    r.dump = true;
-    r.ifindex = ifindex;
-    r.answer = [&](const nlmsghdr* msg) {
-        if (auto s = NmNl80211Parser::Station(msg)) stations.push_back(*s);
-    };
-    if (!Run(r)) return {};
+    if (!Run(NL80211_CMD_GET_STATION, true, ifindex, {}, Collect(stations, &NmNl80211Parser::Station))) return {};
     return stations;
 }
 
@@ -150,39 +145,24 @@ std::optional<NmKernelStation> NmNl80211::Station(uint32_t ifindex,
 
 std::optional<int32_t> NmNl80211::Noise(uint32_t ifindex) {
     std::vector<NmKernelSurvey> surveys;
-    Request r;
-    r.command = NL80211_CMD_GET_SURVEY;
-    r.dump = true;
-    r.ifindex = ifindex;
-    r.answer = [&](const nlmsghdr* msg) {
-        if (auto s = NmNl80211Parser::Survey(msg)) surveys.push_back(*s);
-    };
-    if (!Run(r)) return {};
+    if (!Run(NL80211_CMD_GET_SURVEY, true, ifindex, {}, Collect(surveys, &NmNl80211Parser::Survey))) return {};
     return NmNl80211Parser::InUseNoise(surveys);
 }
 
 std::optional<NmKernelInterface> NmNl80211::Interface(uint32_t ifindex) {
-    std::optional<NmKernelInterface> result;
-    Request r;
-    r.command = NL80211_CMD_GET_INTERFACE;
-    r.ifindex = ifindex;
-    r.answer = [&](const nlmsghdr* msg) {
-        if (auto i = NmNl80211Parser::Interface(msg)) result = i;
-    };
-    if (!Run(r)) return {};
-    return result;
+    std::vector<NmKernelInterface> answers;
+    if (!Run(NL80211_CMD_GET_INTERFACE, false, ifindex, {}, Collect(answers, &NmNl80211Parser::Interface)) ||
+        answers.empty())
+        return {};
+    return answers.back();
 }
 
 std::optional<NmKernelRegulatory> NmNl80211::Regulatory(std::optional<uint32_t> wiphy) {
-    std::optional<NmKernelRegulatory> result;
-    Request r;
-    r.command = NL80211_CMD_GET_REG;
-    r.wiphy = wiphy;
-    r.answer = [&](const nlmsghdr* msg) {
-        if (auto reg = NmNl80211Parser::Regulatory(msg)) result = reg;
-    };
-    if (!Run(r)) return {};
-    return result;
+    std::vector<NmKernelRegulatory> answers;
+    if (!Run(NL80211_CMD_GET_REG, false, {}, wiphy, Collect(answers, &NmNl80211Parser::Regulatory)) ||
+        answers.empty())
+        return {};
+    return answers.back();
 }
 
 std::optional<uint32_t> NmNl80211::IndexOf(const std::string& iface) {

@@ -8,6 +8,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -44,9 +45,10 @@ public:
     static std::optional<uint32_t> IndexOf(const std::string& iface);
 
 private:
-    struct Request;
-    // Sends one request and hands each valid answer message to the request; false on any error.
-    bool Run(Request& request);
+    // Sends one request (a dump when asked, for the interface or radio given) and hands each
+    // answer message to answer; false when the kernel refuses or does not answer in time.
+    bool Run(uint8_t command, bool dump, std::optional<uint32_t> ifindex, std::optional<uint32_t> wiphy,
+             const std::function<void(const nlmsghdr*)>& answer);
     bool OpenLocked();
     void CloseLocked();
 

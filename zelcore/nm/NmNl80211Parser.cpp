@@ -32,30 +32,19 @@ bool Nested(const nlattr* attr, nlattr** tb, int maxType) {
     return rem == 0 && nla_parse_nested(tb, maxType, nest, nullptr) == 0;
 }
 
-std::optional<uint8_t> U8(const nlattr* attr) {
-    if (!attr || nla_len(attr) != sizeof(uint8_t)) return {};
-    return nla_get_u8(const_cast<nlattr*>(attr));
-}
-
-std::optional<uint16_t> U16(const nlattr* attr) {
-    if (!attr || nla_len(attr) != sizeof(uint16_t)) return {};
-    return nla_get_u16(const_cast<nlattr*>(attr));
-}
-
-std::optional<uint32_t> U32(const nlattr* attr) {
-    if (!attr || nla_len(attr) != sizeof(uint32_t)) return {};
-    return nla_get_u32(const_cast<nlattr*>(attr));
-}
-
-std::optional<uint64_t> U64(const nlattr* attr) {
-    if (!attr || nla_len(attr) != sizeof(uint64_t)) return {};
-    return nla_get_u64(const_cast<nlattr*>(attr));
+// A number of exactly its own size.
+template <typename T>
+std::optional<T> Fixed(const nlattr* attr) {
+    if (!attr || nla_len(attr) != static_cast<int>(sizeof(T))) return {};
+    T value;
+    std::memcpy(&value, nla_data(attr), sizeof value);
+    return value;
 }
 
 // A level in dBm is carried as a signed byte; a radio receives nothing at 0 dBm or above, which
 // drivers send when they have no reading.
 std::optional<int32_t> Dbm(const nlattr* attr) {
-    const auto raw = U8(attr);
+    const auto raw = Fixed<uint8_t>(attr);
     if (!raw) return {};
     const int32_t dbm = static_cast<int8_t>(*raw);
     if (dbm >= 0) return {};
@@ -67,9 +56,9 @@ std::optional<int32_t> Dbm(const nlattr* attr) {
 std::optional<uint32_t> BitrateKbps(const nlattr* attr) {
     nlattr* tb[NL80211_RATE_INFO_MAX + 1] = {};
     if (!Nested(attr, tb, NL80211_RATE_INFO_MAX)) return {};
-    std::optional<uint32_t> units = U32(tb[NL80211_RATE_INFO_BITRATE32]);
+    std::optional<uint32_t> units = Fixed<uint32_t>(tb[NL80211_RATE_INFO_BITRATE32]);
     if (!units) {
-        if (const auto old = U16(tb[NL80211_RATE_INFO_BITRATE])) units = *old;
+        if (const auto old = Fixed<uint16_t>(tb[NL80211_RATE_INFO_BITRATE])) units = *old;
     }
     if (!units || *units == 0 || *units > UINT32_MAX / 100) return {};
     return *units * 100;
@@ -89,12 +78,12 @@ std::optional<NmKernelStation> NmNl80211Parser::Station(const nlmsghdr* msg) {
     s.signalAvgDbm = Dbm(info[NL80211_STA_INFO_SIGNAL_AVG]);
     s.txBitrateKbps = BitrateKbps(info[NL80211_STA_INFO_TX_BITRATE]);
     s.rxBitrateKbps = BitrateKbps(info[NL80211_STA_INFO_RX_BITRATE]);
-    s.txRetries = U32(info[NL80211_STA_INFO_TX_RETRIES]);
-    s.txFailed = U32(info[NL80211_STA_INFO_TX_FAILED]);
-    s.rxPackets = U32(info[NL80211_STA_INFO_RX_PACKETS]);
-    s.txPackets = U32(info[NL80211_STA_INFO_TX_PACKETS]);
-    s.beaconsReceived = U64(info[NL80211_STA_INFO_BEACON_RX]);
-    s.connectedSeconds = U32(info[NL80211_STA_INFO_CONNECTED_TIME]);
+    s.txRetries = Fixed<uint32_t>(info[NL80211_STA_INFO_TX_RETRIES]);
+    s.txFailed = Fixed<uint32_t>(info[NL80211_STA_INFO_TX_FAILED]);
+    s.rxPackets = Fixed<uint32_t>(info[NL80211_STA_INFO_RX_PACKETS]);
+    s.txPackets = Fixed<uint32_t>(info[NL80211_STA_INFO_TX_PACKETS]);
+    s.beaconsReceived = Fixed<uint64_t>(info[NL80211_STA_INFO_BEACON_RX]);
+    s.connectedSeconds = Fixed<uint32_t>(info[NL80211_STA_INFO_CONNECTED_TIME]);
     return s;
 }
 
@@ -103,7 +92,7 @@ std::optional<NmKernelSurvey> NmNl80211Parser::Survey(const nlmsghdr* msg) {
     if (!Attributes(msg, NL80211_CMD_NEW_SURVEY_RESULTS, tb, NL80211_ATTR_MAX)) return {};
     nlattr* info[NL80211_SURVEY_INFO_MAX + 1] = {};
     if (!Nested(tb[NL80211_ATTR_SURVEY_INFO], info, NL80211_SURVEY_INFO_MAX)) return {};
-    const auto frequency = U32(info[NL80211_SURVEY_INFO_FREQUENCY]);
+    const auto frequency = Fixed<uint32_t>(info[NL80211_SURVEY_INFO_FREQUENCY]);
     if (!frequency || *frequency == 0) return {};
     NmKernelSurvey s;
     s.frequency = *frequency;
@@ -116,10 +105,10 @@ std::optional<NmKernelInterface> NmNl80211Parser::Interface(const nlmsghdr* msg)
     nlattr* tb[NL80211_ATTR_MAX + 1] = {};
     if (!Attributes(msg, NL80211_CMD_NEW_INTERFACE, tb, NL80211_ATTR_MAX)) return {};
     NmKernelInterface i;
-    i.wiphy = U32(tb[NL80211_ATTR_WIPHY]);
-    i.frequency = U32(tb[NL80211_ATTR_WIPHY_FREQ]);
+    i.wiphy = Fixed<uint32_t>(tb[NL80211_ATTR_WIPHY]);
+    i.frequency = Fixed<uint32_t>(tb[NL80211_ATTR_WIPHY_FREQ]);
     if (i.frequency == 0u) i.frequency.reset();
-    if (const auto mbm = U32(tb[NL80211_ATTR_WIPHY_TX_POWER_LEVEL])) i.txPowerMbm = static_cast<int32_t>(*mbm);
+    if (const auto mbm = Fixed<uint32_t>(tb[NL80211_ATTR_WIPHY_TX_POWER_LEVEL])) i.txPowerMbm = static_cast<int32_t>(*mbm);
     return i;
 }
 
@@ -134,7 +123,7 @@ std::optional<NmKernelRegulatory> NmNl80211Parser::Regulatory(const nlmsghdr* ms
     if (name.size() != 2) return {};
     NmKernelRegulatory r;
     r.alpha2 = name;
-    r.dfsRegion = U8(tb[NL80211_ATTR_DFS_REGION]).value_or(0);
+    r.dfsRegion = Fixed<uint8_t>(tb[NL80211_ATTR_DFS_REGION]).value_or(0);
     return r;
 }
 
