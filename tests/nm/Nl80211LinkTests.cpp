@@ -47,6 +47,8 @@ TEST(Nl80211Map, SingleFigures) {
     EXPECT_EQ(NmLinkMap::TransmitPowerDbm(1550), 16u);  // to the nearest dBm
     EXPECT_EQ(NmLinkMap::TransmitPowerDbm(0), 0u);
     EXPECT_FALSE(NmLinkMap::TransmitPowerDbm(-100));
+    EXPECT_FALSE(NmLinkMap::TransmitPowerDbm(INT32_MAX));
+    EXPECT_EQ(NmLinkMap::TransmitPowerDbm(9999), 100u);
 
     NmKernelStation s;
     EXPECT_FALSE(NmLinkMap::SignalDbm(s));

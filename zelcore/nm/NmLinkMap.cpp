@@ -142,7 +142,8 @@ uint32_t NmLinkMap::RegulatoryDomainCode(uint8_t dfsRegion) {
 }
 
 std::optional<uint32_t> NmLinkMap::TransmitPowerDbm(int32_t mbm) {
-    if (mbm < 0) return {};
+    // No radio of this kind sends near 100 dBm (10 kW): such a level is a driver's garbage.
+    if (mbm < 0 || mbm >= 10000) return {};
     return static_cast<uint32_t>((mbm + 50) / 100);
 }
 

@@ -54,7 +54,7 @@ public:
     // The record's regulatory domain code of the kernel's DFS region (0 when unset).
     static uint32_t RegulatoryDomainCode(uint8_t dfsRegion);
     // The transmit power in whole dBm of a level in mBm; none below 0 dBm, which the client API
-    // cannot carry.
+    // cannot carry, and none for levels no radio reaches.
     static std::optional<uint32_t> TransmitPowerDbm(int32_t mbm);
     // Overlays what the kernel measured on a diagnostic record filled by Diagnostic: on a link,
     // the signal, both rates and the frames without acknowledgement; the country and regulatory
