@@ -158,10 +158,10 @@ TEST_F(NmClient, DevicesComingAndGoingGiveTheirEvents) {
 
 TEST_F(NmClient, RadioStateFollowsBothSwitches) {
     ASSERT_TRUE(bus_.StartMock()) << bus_.Error();
-    ASSERT_FALSE(bus_.AddWifi("wifi0", "wlan0", kDisconnected, "02:00:00:00:00:01").empty());
+    ASSERT_FALSE(bus_.AddWifi("wifi0", "wlzv0", kDisconnected, "02:00:00:00:00:01").empty());
     Load();
     ASSERT_TRUE(WaitUntil([&] { return Count() == 1; }));
-    WcAdapter* adapter = Named("wlan0");
+    WcAdapter* adapter = Named("wlzv0");
     ASSERT_NE(adapter, nullptr);
     WcAdapterDriver* driver = nullptr;
     ASSERT_EQ(adapter->GetAdapterDriver(&driver, 0), WC_STATUS_SUCCESS);
@@ -190,11 +190,11 @@ TEST_F(NmClient, RadioStateFollowsBothSwitches) {
 
 TEST_F(NmClient, DeviceStatesGiveStatusEventsInOrder) {
     ASSERT_TRUE(bus_.StartMock()) << bus_.Error();
-    const std::string path = bus_.AddWifi("wifi0", "wlan0", kDisconnected, "02:00:00:00:00:01");
+    const std::string path = bus_.AddWifi("wifi0", "wlzv0", kDisconnected, "02:00:00:00:00:01");
     ASSERT_FALSE(path.empty());
     Load();
     ASSERT_TRUE(WaitUntil([&] { return Count() == 1; }));
-    WcAdapter* adapter = Named("wlan0");
+    WcAdapter* adapter = Named("wlzv0");
     ASSERT_NE(adapter, nullptr);
     AdapterSink sink;
     ASSERT_EQ(adapter->RegisterForEvents(&sink, WC_EVENT_ALL), WC_STATUS_SUCCESS);
@@ -250,7 +250,7 @@ TEST_F(NmClient, DeviceStatesGiveStatusEventsInOrder) {
 
 TEST_F(NmClient, NetworkManagerLeavingAndComingBack) {
     ASSERT_TRUE(bus_.StartMock()) << bus_.Error();
-    ASSERT_FALSE(bus_.AddWifi("wifi0", "wlan0", kActivated, "02:00:00:00:00:01").empty());
+    ASSERT_FALSE(bus_.AddWifi("wifi0", "wlzv0", kActivated, "02:00:00:00:00:01").empty());
     Load();
     ASSERT_TRUE(WaitUntil([&] { return Count() == 1; }));
 
@@ -258,14 +258,14 @@ TEST_F(NmClient, NetworkManagerLeavingAndComingBack) {
     ASSERT_TRUE(WaitUntil([&] { return Count() == 0; }));
     // The adapter was there before the sink registered: its removal is the first notification.
     ASSERT_TRUE(WaitUntil([&] { return managerSink_.Events().size() == 1; }));
-    EXPECT_EQ(managerSink_.Events()[0], std::make_pair(uint32_t{WC_NOTIFY_ADAPTER_REMOVED}, std::string("wlan0")));
+    EXPECT_EQ(managerSink_.Events()[0], std::make_pair(uint32_t{WC_NOTIFY_ADAPTER_REMOVED}, std::string("wlzv0")));
 
     ASSERT_TRUE(bus_.StartMock()) << bus_.Error();
-    ASSERT_FALSE(bus_.AddWifi("wifi0", "wlan0", kDisconnected, "02:00:00:00:00:01").empty());
+    ASSERT_FALSE(bus_.AddWifi("wifi0", "wlzv0", kDisconnected, "02:00:00:00:00:01").empty());
     ASSERT_TRUE(WaitUntil([&] { return Count() == 1; }));
     ASSERT_TRUE(WaitUntil([&] { return managerSink_.Events().size() == 2; }));
-    EXPECT_EQ(managerSink_.Events()[1], std::make_pair(uint32_t{WC_NOTIFY_ADAPTER_INSERT}, std::string("wlan0")));
-    WcAdapter* adapter = Named("wlan0");
+    EXPECT_EQ(managerSink_.Events()[1], std::make_pair(uint32_t{WC_NOTIFY_ADAPTER_INSERT}, std::string("wlzv0")));
+    WcAdapter* adapter = Named("wlzv0");
     ASSERT_NE(adapter, nullptr);
     EXPECT_EQ(StateOf(adapter), WC_ADAPTER_STATE_DISCONNECTED);
     adapter->Release();
@@ -279,15 +279,15 @@ TEST_F(NmClient, StartsWithoutNetworkManagerAndFindsItLater) {
     EXPECT_EQ(Count(), 0u);
 
     ASSERT_TRUE(bus_.StartMock()) << bus_.Error();
-    ASSERT_FALSE(bus_.AddWifi("wifi0", "wlan0", kDisconnected, "02:00:00:00:00:01").empty());
+    ASSERT_FALSE(bus_.AddWifi("wifi0", "wlzv0", kDisconnected, "02:00:00:00:00:01").empty());
     ASSERT_TRUE(WaitUntil([&] { return Count() == 1; }));
     ASSERT_TRUE(WaitUntil([&] { return !managerSink_.Events().empty(); }));
-    EXPECT_EQ(managerSink_.Events()[0], std::make_pair(uint32_t{WC_NOTIFY_ADAPTER_INSERT}, std::string("wlan0")));
+    EXPECT_EQ(managerSink_.Events()[0], std::make_pair(uint32_t{WC_NOTIFY_ADAPTER_INSERT}, std::string("wlzv0")));
 }
 
 TEST_F(NmClient, TheSwitchBindsThisLibraryFromItsFolder) {
     ASSERT_TRUE(bus_.StartMock()) << bus_.Error();
-    ASSERT_FALSE(bus_.AddWifi("wifi0", "wlan0", kDisconnected, "02:00:00:00:00:01").empty());
+    ASSERT_FALSE(bus_.AddWifi("wifi0", "wlzv0", kDisconnected, "02:00:00:00:00:01").empty());
     setenv("ZELVO_CLIENT", "nm", 1);
     std::string error;
     root_ = ZelcoreLoader::Load(ZELVO_BIN_DIR, 0x20000, &error);
@@ -295,7 +295,7 @@ TEST_F(NmClient, TheSwitchBindsThisLibraryFromItsFolder) {
     ASSERT_NE(root_, nullptr) << error;
     ASSERT_EQ(root_->GetAdapterManager(&manager_, 0), WC_STATUS_SUCCESS);
     EXPECT_EQ(Count(), 1u);  // the adapters are there at once
-    WcAdapter* adapter = Named("wlan0");
+    WcAdapter* adapter = Named("wlzv0");
     ASSERT_NE(adapter, nullptr);
     adapter->Release();
 }

@@ -39,7 +39,8 @@ public:
 
     // A method of the mock's control interface; the reply, or null on failure (see Error()).
     GVariant* Call(const char* method, GVariant* args);
-    // The object path a device-adding method answered.
+    // The object path a device-adding method answered. Tests name interfaces as no machine does
+    // (wlzv0), so the kernel's wireless interface never answers for a mock device.
     std::string AddWifi(const std::string& name, const std::string& iface, uint32_t state, const std::string& mac,
                         const std::string& driver = "iwlwifi", const std::string& version = "6.1.0");
     std::string AddEthernet(const std::string& name, const std::string& iface, uint32_t state);

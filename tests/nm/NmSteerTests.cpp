@@ -109,7 +109,7 @@ protected:
 
     // The device with a secured and an open network in range.
     bool AddDevice() {
-        device_ = bus_.AddWifi("wifi0", "wlan0", kDisconnected, "02:00:00:00:00:01");
+        device_ = bus_.AddWifi("wifi0", "wlzv0", kDisconnected, "02:00:00:00:00:01");
         MockAccessPoint home{"home", "HomeNet", "00:11:22:33:44:55"};
         home.flags = 1;
         home.rsnFlags = kCcmp | kPsk;
@@ -376,7 +376,7 @@ TEST_F(NmSteer, TheAdapterMonitorOnAnActivatedConnection) {
     ASSERT_TRUE(WaitUntil([&] { return State() == WC_ADAPTER_STATE_DHCP_SUCCESS; })) << State();
     // The kernel's interface counters, as the program collects the statistics with the rest.
     FakeSysfs sysfs;
-    for (const char* counter : {"tx_packets", "rx_packets", "tx_bytes", "rx_bytes"}) sysfs.Set("wlan0", counter, "100");
+    for (const char* counter : {"tx_packets", "rx_packets", "tx_bytes", "rx_bytes"}) sysfs.Set("wlzv0", counter, "100");
     WgClientRoot::Set(root_);
     auto* monitor = new WgAdapterMonitor(adapter_);
     ASSERT_EQ(monitor->GetMonitorMask(), uint32_t{WG_COLLECT_ALL});
