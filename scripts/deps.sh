@@ -6,6 +6,7 @@ ZELVO_PACKAGES=(
   g++ cmake ninja-build pkg-config ccache
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libssl-dev libpcsclite-dev nlohmann-json3-dev libnm-dev
+  libnl-3-dev libnl-genl-3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   fonts-dejavu-core

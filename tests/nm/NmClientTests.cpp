@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "NmMockBus.h"
+#include "NmTestSinks.h"
 #include "zelcore/WcAdapter.h"
 #include "zelcore/WcAdapterDriver.h"
 #include "zelcore/WcAdapterManager.h"
@@ -20,56 +21,6 @@ namespace {
 // NMDeviceState values.
 constexpr uint32_t kUnavailable = 20, kDisconnected = 30, kPrepare = 40, kConfig = 50, kNeedAuth = 60, kIpConfig = 70,
                    kActivated = 100, kFailed = 120;
-
-struct Recorded {
-    uint32_t type, status;
-    std::string extra;
-    bool operator==(const Recorded&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const Recorded& r) {
-    return os << "{" << r.type << ", " << r.status << ", \"" << r.extra << "\"}";
-}
-
-class ManagerSink final : public WcAdapterManagerSink {
-public:
-    uint32_t GetVersion() override { return 1; }
-    uint32_t OnAdapterEvent(uint32_t flags, WcAdapter* adapter) override {
-        std::string name;
-        adapter->GetName(&name);
-        std::lock_guard lock(m_mutex);
-        m_events.push_back({flags, name});
-        return 0;
-    }
-    std::vector<std::pair<uint32_t, std::string>> Events() {
-        std::lock_guard lock(m_mutex);
-        return m_events;
-    }
-
-private:
-    std::mutex m_mutex;
-    std::vector<std::pair<uint32_t, std::string>> m_events;
-};
-
-class AdapterSink final : public WcAdapterEventSink {
-public:
-    void OnStatusEvent(uint32_t type, uint32_t status, const char* extra, WcAdapter*) override {
-        std::lock_guard lock(m_mutex);
-        m_events.push_back({type, status, extra ? extra : ""});
-    }
-    std::vector<Recorded> Events() {
-        std::lock_guard lock(m_mutex);
-        return m_events;
-    }
-    void Clear() {
-        std::lock_guard lock(m_mutex);
-        m_events.clear();
-    }
-
-private:
-    std::mutex m_mutex;
-    std::vector<Recorded> m_events;
-};
 
 class NmClient : public ::testing::Test {
 protected:
@@ -158,11 +109,8 @@ TEST_F(NmClient, WifiDevicesAreAdaptersAndOthersAreNot) {
     EXPECT_EQ(driver->GetDriverFileVersionStr(&text), WC_STATUS_NOT_FOUND);
 
     // What a later step brings is refused plainly, never made up.
-    WcDriverStatisticData2 stats{};
-    EXPECT_EQ(driver->GetStatistics2(&stats), WC_STATUS_NOT_SUPPORTED);
     int32_t noise = 0;
     EXPECT_EQ(driver->GetNoiseFloor(&noise), WC_STATUS_NOT_SUPPORTED);
-    EXPECT_EQ(driver->SetRadioState(WC_RADIO_OFF_SOFTWARE), WC_STATUS_NOT_SUPPORTED);
     WcProfileManager* profiles = nullptr;
     EXPECT_EQ(root_->GetProfileManager(&profiles, 0), WC_STATUS_NOT_SUPPORTED);
     WcAdapterCapabilities caps{};
@@ -210,10 +158,10 @@ TEST_F(NmClient, DevicesComingAndGoingGiveTheirEvents) {
 
 TEST_F(NmClient, RadioStateFollowsBothSwitches) {
     ASSERT_TRUE(bus_.StartMock()) << bus_.Error();
-    ASSERT_FALSE(bus_.AddWifi("wifi0", "wlan0", kDisconnected, "02:00:00:00:00:01").empty());
+    ASSERT_FALSE(bus_.AddWifi("wifi0", "wlzv0", kDisconnected, "02:00:00:00:00:01").empty());
     Load();
     ASSERT_TRUE(WaitUntil([&] { return Count() == 1; }));
-    WcAdapter* adapter = Named("wlan0");
+    WcAdapter* adapter = Named("wlzv0");
     ASSERT_NE(adapter, nullptr);
     WcAdapterDriver* driver = nullptr;
     ASSERT_EQ(adapter->GetAdapterDriver(&driver, 0), WC_STATUS_SUCCESS);
@@ -242,11 +190,11 @@ TEST_F(NmClient, RadioStateFollowsBothSwitches) {
 
 TEST_F(NmClient, DeviceStatesGiveStatusEventsInOrder) {
     ASSERT_TRUE(bus_.StartMock()) << bus_.Error();
-    const std::string path = bus_.AddWifi("wifi0", "wlan0", kDisconnected, "02:00:00:00:00:01");
+    const std::string path = bus_.AddWifi("wifi0", "wlzv0", kDisconnected, "02:00:00:00:00:01");
     ASSERT_FALSE(path.empty());
     Load();
     ASSERT_TRUE(WaitUntil([&] { return Count() == 1; }));
-    WcAdapter* adapter = Named("wlan0");
+    WcAdapter* adapter = Named("wlzv0");
     ASSERT_NE(adapter, nullptr);
     AdapterSink sink;
     ASSERT_EQ(adapter->RegisterForEvents(&sink, WC_EVENT_ALL), WC_STATUS_SUCCESS);
@@ -302,7 +250,7 @@ TEST_F(NmClient, DeviceStatesGiveStatusEventsInOrder) {
 
 TEST_F(NmClient, NetworkManagerLeavingAndComingBack) {
     ASSERT_TRUE(bus_.StartMock()) << bus_.Error();
-    ASSERT_FALSE(bus_.AddWifi("wifi0", "wlan0", kActivated, "02:00:00:00:00:01").empty());
+    ASSERT_FALSE(bus_.AddWifi("wifi0", "wlzv0", kActivated, "02:00:00:00:00:01").empty());
     Load();
     ASSERT_TRUE(WaitUntil([&] { return Count() == 1; }));
 
@@ -310,14 +258,14 @@ TEST_F(NmClient, NetworkManagerLeavingAndComingBack) {
     ASSERT_TRUE(WaitUntil([&] { return Count() == 0; }));
     // The adapter was there before the sink registered: its removal is the first notification.
     ASSERT_TRUE(WaitUntil([&] { return managerSink_.Events().size() == 1; }));
-    EXPECT_EQ(managerSink_.Events()[0], std::make_pair(uint32_t{WC_NOTIFY_ADAPTER_REMOVED}, std::string("wlan0")));
+    EXPECT_EQ(managerSink_.Events()[0], std::make_pair(uint32_t{WC_NOTIFY_ADAPTER_REMOVED}, std::string("wlzv0")));
 
     ASSERT_TRUE(bus_.StartMock()) << bus_.Error();
-    ASSERT_FALSE(bus_.AddWifi("wifi0", "wlan0", kDisconnected, "02:00:00:00:00:01").empty());
+    ASSERT_FALSE(bus_.AddWifi("wifi0", "wlzv0", kDisconnected, "02:00:00:00:00:01").empty());
     ASSERT_TRUE(WaitUntil([&] { return Count() == 1; }));
     ASSERT_TRUE(WaitUntil([&] { return managerSink_.Events().size() == 2; }));
-    EXPECT_EQ(managerSink_.Events()[1], std::make_pair(uint32_t{WC_NOTIFY_ADAPTER_INSERT}, std::string("wlan0")));
-    WcAdapter* adapter = Named("wlan0");
+    EXPECT_EQ(managerSink_.Events()[1], std::make_pair(uint32_t{WC_NOTIFY_ADAPTER_INSERT}, std::string("wlzv0")));
+    WcAdapter* adapter = Named("wlzv0");
     ASSERT_NE(adapter, nullptr);
     EXPECT_EQ(StateOf(adapter), WC_ADAPTER_STATE_DISCONNECTED);
     adapter->Release();
@@ -331,15 +279,15 @@ TEST_F(NmClient, StartsWithoutNetworkManagerAndFindsItLater) {
     EXPECT_EQ(Count(), 0u);
 
     ASSERT_TRUE(bus_.StartMock()) << bus_.Error();
-    ASSERT_FALSE(bus_.AddWifi("wifi0", "wlan0", kDisconnected, "02:00:00:00:00:01").empty());
+    ASSERT_FALSE(bus_.AddWifi("wifi0", "wlzv0", kDisconnected, "02:00:00:00:00:01").empty());
     ASSERT_TRUE(WaitUntil([&] { return Count() == 1; }));
     ASSERT_TRUE(WaitUntil([&] { return !managerSink_.Events().empty(); }));
-    EXPECT_EQ(managerSink_.Events()[0], std::make_pair(uint32_t{WC_NOTIFY_ADAPTER_INSERT}, std::string("wlan0")));
+    EXPECT_EQ(managerSink_.Events()[0], std::make_pair(uint32_t{WC_NOTIFY_ADAPTER_INSERT}, std::string("wlzv0")));
 }
 
 TEST_F(NmClient, TheSwitchBindsThisLibraryFromItsFolder) {
     ASSERT_TRUE(bus_.StartMock()) << bus_.Error();
-    ASSERT_FALSE(bus_.AddWifi("wifi0", "wlan0", kDisconnected, "02:00:00:00:00:01").empty());
+    ASSERT_FALSE(bus_.AddWifi("wifi0", "wlzv0", kDisconnected, "02:00:00:00:00:01").empty());
     setenv("ZELVO_CLIENT", "nm", 1);
     std::string error;
     root_ = ZelcoreLoader::Load(ZELVO_BIN_DIR, 0x20000, &error);
@@ -347,7 +295,7 @@ TEST_F(NmClient, TheSwitchBindsThisLibraryFromItsFolder) {
     ASSERT_NE(root_, nullptr) << error;
     ASSERT_EQ(root_->GetAdapterManager(&manager_, 0), WC_STATUS_SUCCESS);
     EXPECT_EQ(Count(), 1u);  // the adapters are there at once
-    WcAdapter* adapter = Named("wlan0");
+    WcAdapter* adapter = Named("wlzv0");
     ASSERT_NE(adapter, nullptr);
     adapter->Release();
 }

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <thread>
 
+#include "NmFakeSysfs.h"
 #include "NmMockBus.h"
 #include "zelcore/WcAdapter.h"
 #include "zelcore/WcAdapterDriver.h"
@@ -25,29 +26,6 @@ namespace {
 constexpr uint32_t kDisconnected = 30, kActivated = 100;
 // NM80211ApSecurityFlags.
 constexpr uint32_t kTkip = 0x4, kCcmp = 0x8, kPsk = 0x100;
-
-// A fake sysfs tree with one interface's counters, named by ZELVO_SYSFS_ROOT while it lives.
-class FakeSysfs {
-public:
-    FakeSysfs() {
-        char pattern[] = "/tmp/zelvo-sysfs-XXXXXX";
-        if (mkdtemp(pattern)) m_root = pattern;
-        setenv("ZELVO_SYSFS_ROOT", m_root.c_str(), 1);
-    }
-    ~FakeSysfs() {
-        unsetenv("ZELVO_SYSFS_ROOT");
-        std::error_code ignored;
-        std::filesystem::remove_all(m_root, ignored);
-    }
-    void Set(const std::string& iface, const std::string& counter, const std::string& text) {
-        const auto folder = std::filesystem::path(m_root) / "class/net" / iface / "statistics";
-        std::filesystem::create_directories(folder);
-        std::ofstream(folder / counter) << text;
-    }
-
-private:
-    std::string m_root;
-};
 
 class NmLink : public ::testing::Test {
 protected:
@@ -115,7 +93,7 @@ MockAccessPoint Ap(int i) {
 }
 
 TEST_F(NmLink, AScanBringsSeveralHundredNetworksIntoTheList) {
-    const std::string dev = bus_.AddWifi("wifi0", "wlan0", kDisconnected, "02:00:00:00:00:01");
+    const std::string dev = bus_.AddWifi("wifi0", "wlzv0", kDisconnected, "02:00:00:00:00:01");
     std::vector<MockAccessPoint> aps;
     for (int i = 0; i < 450; ++i) aps.push_back(Ap(i));
     ASSERT_TRUE(bus_.AddAccessPoints(dev, aps, /*staged=*/true)) << bus_.Error();
@@ -144,7 +122,7 @@ TEST_F(NmLink, AScanBringsSeveralHundredNetworksIntoTheList) {
 }
 
 TEST_F(NmLink, ScanIsRefusedWithoutRadio) {
-    bus_.AddWifi("wifi0", "wlan0", kDisconnected, "02:00:00:00:00:01");
+    bus_.AddWifi("wifi0", "wlzv0", kDisconnected, "02:00:00:00:00:01");
     Load();
     ASSERT_TRUE(bus_.SetRadio(false, true));
     ASSERT_TRUE(WaitUntil([&] {
@@ -155,7 +133,7 @@ TEST_F(NmLink, ScanIsRefusedWithoutRadio) {
 }
 
 TEST_F(NmLink, SsidBytesAreKeptByteForByte) {
-    const std::string dev = bus_.AddWifi("wifi0", "wlan0", kActivated, "02:00:00:00:00:01");
+    const std::string dev = bus_.AddWifi("wifi0", "wlzv0", kActivated, "02:00:00:00:00:01");
     MockAccessPoint ap = Ap(1);
     ap.ssid = std::string(
         "\xFF\xFE"
@@ -174,7 +152,7 @@ TEST_F(NmLink, SsidBytesAreKeptByteForByte) {
 }
 
 TEST_F(NmLink, SecurityOfTheCurrentLinkFromTheAccessPointsFlags) {
-    const std::string dev = bus_.AddWifi("wifi0", "wlan0", kActivated, "02:00:00:00:00:01");
+    const std::string dev = bus_.AddWifi("wifi0", "wlzv0", kActivated, "02:00:00:00:00:01");
     const struct {
         uint32_t flags, wpa, rsn, cipher, mic;
     } cases[] = {
@@ -207,7 +185,7 @@ TEST_F(NmLink, SecurityOfTheCurrentLinkFromTheAccessPointsFlags) {
 }
 
 TEST_F(NmLink, DiagnosticsOfTheActiveAccessPointWhateverTheOrderOfItsProperties) {
-    const std::string dev = bus_.AddWifi("wifi0", "wlan0", kActivated, "02:00:00:00:00:01");
+    const std::string dev = bus_.AddWifi("wifi0", "wlzv0", kActivated, "02:00:00:00:00:01");
     MockAccessPoint ap;
     ap.name = "office";
     ap.ssid = "office";
@@ -276,8 +254,8 @@ TEST_F(NmLink, StatisticsFromNetworkManagerAndTheKernelsCounters) {
                                   {"tx_dropped", "5"},
                                   {"multicast", "60"},
                                   {"rx_crc_errors", "7\n"}})
-        sysfs.Set("wlan0", counter, std::string(counter) == "rx_crc_errors" ? value : std::string(value) + "\n");
-    const std::string dev = bus_.AddWifi("wifi0", "wlan0", kActivated, "02:00:00:00:00:01");
+        sysfs.Set("wlzv0", counter, std::string(counter) == "rx_crc_errors" ? value : std::string(value) + "\n");
+    const std::string dev = bus_.AddWifi("wifi0", "wlzv0", kActivated, "02:00:00:00:00:01");
     // NetworkManager's counters stand still until a client switches its refresh on.
     EXPECT_FALSE(bus_.SetTraffic(dev, 1, 1));
     Load();
@@ -308,22 +286,26 @@ TEST_F(NmLink, StatisticsFromNetworkManagerAndTheKernelsCounters) {
     EXPECT_EQ(s.rxBytes, 7000000000ull);
     EXPECT_EQ(s.txFramesOk, 1200u);
 
+    // The driver's own MIC and mismatch counters: no Linux interface reports them.
     WcDriverStatisticData2 s2;
-    EXPECT_EQ(driver_->GetStatistics2(&s2), WC_STATUS_NOT_SUPPORTED);
+    std::memset(&s2, 0xAB, sizeof s2);
+    EXPECT_EQ(driver_->GetStatistics2(&s2), WC_STATUS_SUCCESS);
+    EXPECT_EQ(s2.micErrors, 0u);
+    EXPECT_EQ(s2.authTimeouts, 0u);
 }
 
 TEST_F(NmLink, StatisticsWithoutCountersAnywhereAreNotAvailable) {
     FakeSysfs sysfs;  // an empty tree
-    bus_.AddWifi("wifi0", "wlan0", kActivated, "02:00:00:00:00:01");
+    bus_.AddWifi("wifi0", "wlzv0", kActivated, "02:00:00:00:00:01");
     Load();
     WcDriverStatisticData s;
     EXPECT_EQ(driver_->GetStatistics(&s), WC_STATUS_NOT_AVAILABLE);
-    sysfs.Set("wlan0", "tx_packets", "abc\n");  // garbage is no counter
+    sysfs.Set("wlzv0", "tx_packets", "abc\n");  // garbage is no counter
     EXPECT_EQ(driver_->GetStatistics(&s), WC_STATUS_NOT_AVAILABLE);
 }
 
 TEST_F(NmLink, IpAddressFromTheDevicesConfiguration) {
-    const std::string dev = bus_.AddWifi("wifi0", "wlan0", kActivated, "02:00:00:00:00:01");
+    const std::string dev = bus_.AddWifi("wifi0", "wlzv0", kActivated, "02:00:00:00:00:01");
     Load();
     const struct {
         std::vector<std::string> ip4, ip6;
@@ -344,7 +326,7 @@ TEST_F(NmLink, IpAddressFromTheDevicesConfiguration) {
 }
 
 TEST_F(NmLink, UpTimeCountsFromTheActivationTheLibrarySaw) {
-    const std::string dev = bus_.AddWifi("wifi0", "wlan0", kActivated, "02:00:00:00:00:01");
+    const std::string dev = bus_.AddWifi("wifi0", "wlzv0", kActivated, "02:00:00:00:00:01");
     Load();
     int32_t up = -1;
     // Activated before the library started: NetworkManager keeps no start time.
@@ -359,11 +341,11 @@ TEST_F(NmLink, UpTimeCountsFromTheActivationTheLibrarySaw) {
 
 TEST_F(NmLink, DeviceRemovedWhileCallsOnItAreInFlight) {
     FakeSysfs sysfs;
-    sysfs.Set("wlan0", "tx_packets", "1\n");
-    sysfs.Set("wlan0", "rx_packets", "1\n");
-    sysfs.Set("wlan0", "tx_bytes", "1\n");
-    sysfs.Set("wlan0", "rx_bytes", "1\n");
-    const std::string dev = bus_.AddWifi("wifi0", "wlan0", kActivated, "02:00:00:00:00:01");
+    sysfs.Set("wlzv0", "tx_packets", "1\n");
+    sysfs.Set("wlzv0", "rx_packets", "1\n");
+    sysfs.Set("wlzv0", "tx_bytes", "1\n");
+    sysfs.Set("wlzv0", "rx_bytes", "1\n");
+    const std::string dev = bus_.AddWifi("wifi0", "wlzv0", kActivated, "02:00:00:00:00:01");
     std::vector<MockAccessPoint> aps;
     for (int i = 0; i < 300; ++i) aps.push_back(Ap(i));
     ASSERT_TRUE(bus_.AddAccessPoints(dev, aps)) << bus_.Error();
@@ -408,7 +390,7 @@ TEST_F(NmLink, DeviceRemovedWhileCallsOnItAreInFlight) {
     EXPECT_EQ(driver_->RefreshBSSISList(), WC_STATUS_NOT_FOUND);
 
     // The library goes on: a device plugged in afterwards is served.
-    ASSERT_FALSE(bus_.AddWifi("wifi1", "wlan1", kDisconnected, "02:00:00:00:00:02").empty());
+    ASSERT_FALSE(bus_.AddWifi("wifi1", "wlzv1", kDisconnected, "02:00:00:00:00:02").empty());
     EXPECT_TRUE(WaitUntil([&] {
         uint32_t count = 0;
         return manager_->GetAdapterCount(&count) == WC_STATUS_SUCCESS && count == 1;

@@ -139,6 +139,10 @@ void NmMockBus::StopMock() {
     if (m_connection) WaitUntil([this] { return !NameOwned(); });
 }
 
+void NmMockBus::FreezeMock(bool frozen) {
+    if (m_mockPid > 0) kill(m_mockPid, frozen ? SIGSTOP : SIGCONT);
+}
+
 GVariant* NmMockBus::Call(const char* method, GVariant* args) {
     GError* error = nullptr;
     GVariant* reply = g_dbus_connection_call_sync(m_connection, kService, kMockPath, kMockInterface, method, args,
@@ -230,6 +234,41 @@ bool NmMockBus::SetTraffic(const std::string& device, uint64_t txBytes, uint64_t
 
 bool NmMockBus::RemoveDeviceOnScan(const std::string& device) {
     return Done(Call("RemoveZelvoDeviceOnScan", g_variant_new("(s)", device.c_str())));
+}
+
+std::string NmMockBus::AddWifiConnection(const std::string& id, const std::string& ssid, const std::string& keyMgmt,
+                                         const std::string& psk) {
+    return PathOf(Call("AddZelvoWifiConnection",
+                       g_variant_new("(ssss)", id.c_str(), ssid.c_str(), keyMgmt.c_str(), psk.c_str())));
+}
+
+bool NmMockBus::SetNetworkSecret(const std::string& ssid, const std::string& psk) {
+    return Done(Call("SetZelvoNetworkSecret", g_variant_new("(ss)", ssid.c_str(), psk.c_str())));
+}
+
+bool NmMockBus::SetDenied(const std::string& operation, bool denied) {
+    return Done(Call("SetZelvoDenied", g_variant_new("(sb)", operation.c_str(), denied)));
+}
+
+bool NmMockBus::RemoveDeviceOnActivate(const std::string& device) {
+    return Done(Call("RemoveZelvoDeviceOnActivate", g_variant_new("(o)", device.c_str())));
+}
+
+bool NmMockBus::DeactivateFromOutside(const std::string& device) {
+    GVariant* active = Property(device, "org.freedesktop.NetworkManager.Device", "ActiveConnection");
+    if (!active) return false;
+    const std::string path = g_variant_get_string(active, nullptr);
+    g_variant_unref(active);
+    GError* error = nullptr;
+    GVariant* reply = g_dbus_connection_call_sync(m_connection, kService, "/org/freedesktop/NetworkManager",
+                                                  "org.freedesktop.NetworkManager", "DeactivateConnection",
+                                                  g_variant_new("(o)", path.c_str()), nullptr, G_DBUS_CALL_FLAGS_NONE,
+                                                  kCallTimeoutMs, nullptr, &error);
+    if (!reply) {
+        m_error = std::string("DeactivateConnection: ") + (error ? error->message : "no reply");
+        g_clear_error(&error);
+    }
+    return Done(reply);
 }
 
 GVariant* NmMockBus::Property(const std::string& path, const char* interface, const char* name) {

@@ -33,11 +33,14 @@ public:
     bool StartBus();
     bool StartMock();
     void StopMock();
+    // The mock stops answering (as a hung NetworkManager) or answers again.
+    void FreezeMock(bool frozen);
     const std::string& Error() const { return m_error; }
 
     // A method of the mock's control interface; the reply, or null on failure (see Error()).
     GVariant* Call(const char* method, GVariant* args);
-    // The object path a device-adding method answered.
+    // The object path a device-adding method answered. Tests name interfaces as no machine does
+    // (wlzv0), so the kernel's wireless interface never answers for a mock device.
     std::string AddWifi(const std::string& name, const std::string& iface, uint32_t state, const std::string& mac,
                         const std::string& driver = "iwlwifi", const std::string& version = "6.1.0");
     std::string AddEthernet(const std::string& name, const std::string& iface, uint32_t state);
@@ -53,6 +56,16 @@ public:
     // False while nobody has switched the device's statistics refresh on.
     bool SetTraffic(const std::string& device, uint64_t txBytes, uint64_t rxBytes);
     bool RemoveDeviceOnScan(const std::string& device);
+    // A stored Wi-Fi connection (keyMgmt empty: an open network; psk empty: none stored); its path.
+    std::string AddWifiConnection(const std::string& id, const std::string& ssid, const std::string& keyMgmt = "",
+                                  const std::string& psk = "");
+    // The pre-shared key the network of that name accepts.
+    bool SetNetworkSecret(const std::string& ssid, const std::string& psk);
+    // Refuses an operation as polkit refuses a user without the right.
+    bool SetDenied(const std::string& operation, bool denied);
+    bool RemoveDeviceOnActivate(const std::string& device);
+    // Another client (the desktop's own settings) deactivates the device's active connection.
+    bool DeactivateFromOutside(const std::string& device);
     // A property of a mock object as NetworkManager's clients read it; null on failure.
     GVariant* Property(const std::string& path, const char* interface, const char* name);
 

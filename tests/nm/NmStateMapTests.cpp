@@ -28,6 +28,9 @@ TEST(NmStateMap, AdapterStateOfEachDeviceStateAndFailureReason) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(NmStateMap::AdapterState(c.state, c.reason), c.expected) << c.state << " reason " << c.reason;
+    // A secured link is up once authenticated and addressed.
+    EXPECT_EQ(NmStateMap::AdapterState(100, 0, true), uint32_t{WC_ADAPTER_STATE_DHCP_SUCCESS});
+    EXPECT_EQ(NmStateMap::AdapterState(70, 0, true), uint32_t{WC_ADAPTER_STATE_DHCP_START});
 }
 
 TEST(NmStateMap, EventsOfAChangeInTheOrderOfTheSteps) {
@@ -75,7 +78,42 @@ TEST(NmStateMap, EventsOfAChangeInTheOrderOfTheSteps) {
         {"radio back on", 20, 30, 0, "", {{WC_EVENT_ADAPTER_STATUS, WC_ADAPTER_STATUS_ENABLED, {}}}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(NmStateMap::Events(c.from, c.to, c.reason, c.connection), c.expected) << c.what;
+        EXPECT_EQ(NmStateMap::Events(c.from, c.to, c.reason, {c.connection, "", ""}), c.expected) << c.what;
+}
+
+TEST(NmStateMap, SecuredConnectionsReportTheirAuthenticationAndRefusedSecret) {
+    using V = std::vector<NmStatusEvent>;
+    const NmStatusEvent assoc{WC_EVENT_ASSOCIATE_STATUS, WC_ASSOCIATE_STATUS_CONNECTED, {}};
+    const NmStatusEvent authStart{WC_EVENT_AUTH_STATUS, WC_AUTH_STATUS_IN_PROGRESS, {}};
+    const NmStatusEvent authDone{WC_EVENT_AUTH_STATUS, WC_AUTH_STATUS_SUCCESS, {}};
+    const NmStatusEvent dhcpStart{WC_EVENT_DHCP_STATUS, WC_DHCP_STATUS_START, {}};
+    const NmStatusEvent unassoc{WC_EVENT_ASSOCIATE_STATUS, WC_ASSOCIATE_STATUS_DISCONNECTED, {}};
+    const NmStateMap::Link psk{"Home", "wpa-psk", "10.0.0.7"};
+    const NmStateMap::Link eap{"Work", "wpa-eap", ""};
+    const struct {
+        const char* what;
+        uint32_t from, to, reason;
+        NmStateMap::Link link;
+        V expected;
+    } cases[] = {
+        {"authenticated within config", 50, 70, 0, psk, {assoc, authStart, authDone, dhcpStart}},
+        {"the address step is no second authentication", 90, 100, 0, psk,
+         {{WC_EVENT_DHCP_STATUS, WC_DHCP_STATUS_SUCCESS, "10.0.0.7"},
+          {WC_EVENT_CONNECTION_STATUS, WC_CONNECTION_STATUS_CONNECTED, "Home"}}},
+        {"a secret asked for", 50, 60, 0, psk, {assoc, authStart}},
+        {"the asked secret accepted", 60, 70, 0, psk, {authDone, dhcpStart}},
+        {"a refused pre-shared key", 60, 120, 7, psk,
+         {{WC_EVENT_AUTH_STATUS, WC_AUTH_STATUS_FAILED, "The network refused the pre-shared key, or none was given"},
+          {WC_EVENT_AUTH_ERROR, WC_AUTH_ERROR_WPAPSK_KEY, "Home"},
+          unassoc}},
+        {"a refused 802.1X login", 60, 120, 10, eap,
+         {{WC_EVENT_AUTH_STATUS, WC_AUTH_STATUS_FAILED, "The access point refused the authentication"},
+          {WC_EVENT_AUTH_ERROR, WC_AUTH_ERROR_GENERIC, "Work"},
+          unassoc}},
+        {"a timeout names no refused secret", 60, 120, 11, psk,
+         {{WC_EVENT_AUTH_STATUS, WC_AUTH_STATUS_TIMEOUT, "The authentication timed out"}, unassoc}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(NmStateMap::Events(c.from, c.to, c.reason, c.link), c.expected) << c.what;
 }
 
 }  // namespace

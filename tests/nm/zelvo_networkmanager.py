@@ -1,9 +1,15 @@
 '''NetworkManager mock for Zelvo's tests: the stock template, plus Wi-Fi devices with their own
 addresses and driver details, removing a device and changing a device's state, access points
 with raw SSID bytes and all their flags, scans that finish with LastScan, the active access
-point, IP configurations and the device statistics interface.'''
+point, IP configurations and the device statistics interface; the Wi-Fi software switch that
+a client may set (or be refused) and that reaches the devices; settings connections of type
+wifi; activation and deactivation that take the device through its states step by step, with
+ActiveConnection objects and their states, and a wrong or missing secret ending in failure.'''
 
 import time
+import uuid
+
+from gi.repository import GLib
 
 import dbus
 import dbusmock
@@ -20,8 +26,308 @@ AP_BASE = '/org/freedesktop/NetworkManager/AccessPoint/'
 from dbusmock.templates.networkmanager import *  # noqa: F401,F403  the stock methods
 
 
+SETTINGS_OBJ = '/org/freedesktop/NetworkManager/Settings'
+SETTINGS_IFACE = 'org.freedesktop.NetworkManager.Settings'
+CONNECTION_IFACE = 'org.freedesktop.NetworkManager.Settings.Connection'
+ACTIVE_IFACE = 'org.freedesktop.NetworkManager.Connection.Active'
+PROPERTIES_IFACE = 'org.freedesktop.DBus.Properties'
+CONNECTION_BASE = '/org/freedesktop/NetworkManager/Settings/'
+ACTIVE_BASE = '/org/freedesktop/NetworkManager/ActiveConnection/'
+NM_ERROR = 'org.freedesktop.NetworkManager.'
+
+# NMDeviceState.
+UNAVAILABLE, DISCONNECTED, PREPARE, CONFIG, NEED_AUTH = 20, 30, 40, 50, 60
+IP_CONFIG, IP_CHECK, SECONDARIES, ACTIVATED, DEACTIVATING, FAILED = 70, 80, 90, 100, 110, 120
+# NMDeviceStateReason.
+REASON_NONE, REASON_NO_SECRETS, REASON_USER_REQUESTED = 0, 7, 39
+REASON_SUPPLICANT_AVAILABLE, REASON_NEW_ACTIVATION = 42, 60
+# NMActiveConnectionState and NMActiveConnectionStateReason.
+AC_ACTIVATING, AC_ACTIVATED, AC_DEACTIVATING, AC_DEACTIVATED = 1, 2, 3, 4
+AC_REASON_UNKNOWN, AC_REASON_USER_DISCONNECTED, AC_REASON_DEVICE_DISCONNECTED = 1, 2, 3
+AC_REASON_NO_SECRETS = 9
+
+STEP_MS = 40  # between two device states of an activation
+
+
 def load(mock, parameters):
     stock.load(mock, parameters)
+    nm = dbusmock.get_object(MANAGER_OBJ)
+    nm.zelvo_denied = set()          # operations refused as polkit refuses a user without the right
+    nm.zelvo_secrets = {}            # ssid bytes -> the pre-shared key the network expects
+    nm.zelvo_remove_on_activate = set()
+    nm.zelvo_active_count = 0
+    nm.AddMethod(MANAGER_IFACE, 'ActivateConnection', 'ooo', 'o', _activate)
+    nm.AddMethod(MANAGER_IFACE, 'DeactivateConnection', 'o', '', _deactivate)
+    nm.AddMethod(PROPERTIES_IFACE, 'Set', 'ssv', '', _set_property)
+
+
+def _error(name, text):
+    return dbus.exceptions.DBusException(text, name=NM_ERROR + name)
+
+
+def _wifi_devices():
+    nm = dbusmock.get_object(MANAGER_OBJ)
+    return [str(p) for p in nm.Get(MANAGER_IFACE, 'Devices')
+            if WIRELESS_DEVICE_IFACE in dbusmock.get_object(p).props]
+
+
+def _radio_on(nm):
+    return bool(nm.Get(MANAGER_IFACE, 'WirelessEnabled')) and bool(nm.Get(MANAGER_IFACE, 'WirelessHardwareEnabled'))
+
+
+def _apply_radio(software_on, hardware_on):
+    '''Both switches; when the radio goes off every Wi-Fi device drops its connection and becomes
+    unavailable, and when it comes back they are ready again, as NetworkManager does.'''
+    nm = dbusmock.get_object(MANAGER_OBJ)
+    was_on = _radio_on(nm)
+    nm.UpdateProperties(MANAGER_IFACE, {
+        'WirelessEnabled': dbus.Boolean(software_on),
+        'WirelessHardwareEnabled': dbus.Boolean(hardware_on),
+    })
+    now_on = _radio_on(nm)
+    if was_on == now_on:
+        return
+    for path in _wifi_devices():
+        dev = dbusmock.get_object(path)
+        if not now_on:
+            _end_activation(dev, AC_REASON_DEVICE_DISCONNECTED, None)
+            SetDeviceState(None, path, UNAVAILABLE, REASON_NONE)
+        elif dev.Get(DEVICE_IFACE, 'State') == UNAVAILABLE:
+            SetDeviceState(None, path, DISCONNECTED, REASON_SUPPLICANT_AVAILABLE)
+
+
+def _set_property(self, interface, name, value):
+    '''Properties.Set on the manager: the Wi-Fi switch is checked against the caller's rights.'''
+    if interface == MANAGER_IFACE and name == 'WirelessEnabled':
+        if 'WirelessEnabled' in self.zelvo_denied:
+            raise _error('PermissionDenied', 'Not authorized to enable/disable Wi-Fi')
+        _apply_radio(bool(value), bool(self.Get(MANAGER_IFACE, 'WirelessHardwareEnabled')))
+        return
+    dbusmock.DBusMockObject.Set(self, interface, name, value)
+
+
+def _settings_without_secrets(conn):
+    out = {}
+    for setting, values in conn.zelvo_settings.items():
+        out[setting] = dbus.Dictionary({k: v for k, v in values.items() if k not in ('psk', 'wep-key0')},
+                                       signature='sv')
+    return dbus.Dictionary(out, signature='sa{sv}')
+
+
+def _secrets(conn, setting):
+    values = conn.zelvo_settings.get(setting, {})
+    found = {k: v for k, v in values.items() if k in ('psk', 'wep-key0')}
+    return dbus.Dictionary({setting: dbus.Dictionary(found, signature='sv')}, signature='sa{sv}')
+
+
+def _add_connection(settings):
+    '''A settings connection from its settings (secrets included); the object path. Further
+    settings methods (AddConnection2, Update2, Delete, ...) build on this.'''
+    main = dbusmock.get_object(MAIN_OBJ)
+    store = dbusmock.get_object(SETTINGS_OBJ)
+    existing = [str(p) for p in store.Get(SETTINGS_IFACE, 'Connections')]
+    n = 0
+    while CONNECTION_BASE + str(n) in existing:
+        n += 1
+    path = CONNECTION_BASE + str(n)
+    main.AddObject(path, CONNECTION_IFACE, {
+        'Unsaved': dbus.Boolean(False),
+        'Flags': dbus.UInt32(0),
+        'Filename': dbus.String('/etc/NetworkManager/system-connections/%s.nmconnection'
+                                % settings['connection']['id']),
+    }, [])
+    conn = dbusmock.get_object(path)
+    conn.zelvo_settings = settings
+    conn.AddMethod(CONNECTION_IFACE, 'GetSettings', '', 'a{sa{sv}}', lambda self: _settings_without_secrets(self))
+    conn.AddMethod(CONNECTION_IFACE, 'GetSecrets', 's', 'a{sa{sv}}', lambda self, setting: _secrets(self, setting))
+    main.object_manager_emit_added(path)
+    store.Set(SETTINGS_IFACE, 'Connections', dbus.Array(existing + [path], signature='o'))
+    store.EmitSignal(SETTINGS_IFACE, 'NewConnection', 'o', [path])
+    return path
+
+
+@dbus.service.method(MOCK_IFACE, in_signature='ssss', out_signature='s')
+def AddZelvoWifiConnection(_self, conn_id, ssid, key_mgmt, psk):
+    '''A stored wifi connection: its id, network name, key management ("" for an open network)
+    and pre-shared key ("" when NetworkManager has none and would ask an agent).'''
+    settings = {
+        'connection': {'id': dbus.String(conn_id), 'uuid': dbus.String(str(uuid.uuid4())),
+                       'type': dbus.String('802-11-wireless'), 'autoconnect': dbus.Boolean(False)},
+        '802-11-wireless': {'ssid': dbus.ByteArray(ssid.encode('utf-8')), 'mode': dbus.String('infrastructure')},
+    }
+    if key_mgmt:
+        settings['802-11-wireless']['security'] = dbus.String('802-11-wireless-security')
+        settings['802-11-wireless-security'] = {'key-mgmt': dbus.String(key_mgmt)}
+        if psk:
+            settings['802-11-wireless-security']['psk'] = dbus.String(psk)
+    return _add_connection(settings)
+
+
+@dbus.service.method(MOCK_IFACE, in_signature='ss', out_signature='')
+def SetZelvoNetworkSecret(_self, ssid, psk):
+    '''The pre-shared key the network of that name accepts.'''
+    dbusmock.get_object(MANAGER_OBJ).zelvo_secrets[bytes(ssid.encode('utf-8'))] = str(psk)
+
+
+@dbus.service.method(MOCK_IFACE, in_signature='sb', out_signature='')
+def SetZelvoDenied(_self, operation, denied):
+    '''Refuses an operation ("WirelessEnabled", "ActivateConnection", "DeactivateConnection") as
+    polkit refuses it to a user without the right.'''
+    nm = dbusmock.get_object(MANAGER_OBJ)
+    if denied:
+        nm.zelvo_denied.add(str(operation))
+    else:
+        nm.zelvo_denied.discard(str(operation))
+
+
+@dbus.service.method(MOCK_IFACE, in_signature='o', out_signature='')
+def RemoveZelvoDeviceOnActivate(_self, dev_path):
+    '''The next activation on the device removes the device before the call answers.'''
+    dbusmock.get_object(MANAGER_OBJ).zelvo_remove_on_activate.add(str(dev_path))
+
+
+def _secret_accepted(nm, settings):
+    security = settings.get('802-11-wireless-security')
+    if not security or str(security.get('key-mgmt', 'none')) == 'none':
+        return True
+    psk = str(security.get('psk', ''))
+    expected = nm.zelvo_secrets.get(bytes(settings['802-11-wireless']['ssid']))
+    return bool(psk) and (expected is None or psk == expected)
+
+
+def _set_active_state(ac, state, reason):
+    ac.Set(ACTIVE_IFACE, 'State', dbus.UInt32(state))
+    ac.EmitSignal(ACTIVE_IFACE, 'StateChanged', 'uu', [dbus.UInt32(state), dbus.UInt32(reason)])
+
+
+def _end_activation(dev, ac_reason, device_reason):
+    '''The device's active connection goes (deactivated with ac_reason); with a device_reason the
+    device passes through deactivating to disconnected with it.'''
+    ac_path = str(dev.Get(DEVICE_IFACE, 'ActiveConnection'))
+    dev.zelvo_steps = None  # an activation still running stops here
+    if ac_path == '/' or ac_path not in dbusmock.get_objects():
+        return
+    ac = dbusmock.get_object(ac_path)
+    if device_reason is not None:
+        _set_active_state(ac, AC_DEACTIVATING, ac_reason)
+        SetDeviceState(None, dev.path, DEACTIVATING, device_reason)
+    _set_active_state(ac, AC_DEACTIVATED, ac_reason)
+    dev.Set(DEVICE_IFACE, 'ActiveConnection', dbus.ObjectPath('/'))
+    if device_reason is not None:
+        SetDeviceState(None, dev.path, DISCONNECTED, device_reason)
+    nm = dbusmock.get_object(MANAGER_OBJ)
+    actives = [p for p in nm.Get(MANAGER_IFACE, 'ActiveConnections') if str(p) != ac_path]
+    nm.Set(MANAGER_IFACE, 'ActiveConnections', dbus.Array(actives, signature='o'))
+    dbusmock.get_object(MAIN_OBJ).object_manager_emit_removed(ac_path)
+    dbusmock.get_object(MAIN_OBJ).RemoveObject(ac_path)
+
+
+def _next_step(dev_path, steps):
+    '''One device state of an activation; the rest follow STEP_MS apart.'''
+    if dev_path not in dbusmock.get_objects():
+        return False  # the device went away
+    dev = dbusmock.get_object(dev_path)
+    if dev.zelvo_steps is not steps or not steps:
+        return False  # deactivated or replaced meanwhile
+    state, reason = steps.pop(0)
+    ac_path = str(dev.Get(DEVICE_IFACE, 'ActiveConnection'))
+    ac = dbusmock.get_object(ac_path) if ac_path in dbusmock.get_objects() else None
+    if state == FAILED:
+        SetDeviceState(None, dev_path, FAILED, reason)
+        _end_activation(dev, AC_REASON_NO_SECRETS, None)
+        SetDeviceState(None, dev_path, DISCONNECTED, REASON_NONE)
+        return False
+    if state == IP_CONFIG and ac:
+        conn = dbusmock.get_object(str(ac.Get(ACTIVE_IFACE, 'Connection')))
+        ssid = bytes(conn.zelvo_settings['802-11-wireless']['ssid'])
+        for ap_path in dev.Get(WIRELESS_DEVICE_IFACE, 'AccessPoints'):
+            ap = dbusmock.get_object(ap_path)
+            if bytes(ap.Get(ACCESS_POINT_IFACE, 'Ssid')) == ssid:
+                SetZelvoActiveAccessPoint(None, dev_path, ap_path, ap.Get(ACCESS_POINT_IFACE, 'MaxBitrate'))
+                break
+    if state == ACTIVATED:
+        SetZelvoIpConfig(dbusmock.get_object(MAIN_OBJ), dev_path, ['192.168.1.50/24'], [])
+    SetDeviceState(None, dev_path, state, reason)
+    if state == ACTIVATED and ac:
+        _set_active_state(ac, AC_ACTIVATED, AC_REASON_UNKNOWN)
+    return bool(steps)
+
+
+def _activate(nm, conn_path, dev_path, _specific):
+    '''ActivateConnection: checks as NetworkManager does, answers with the new active connection
+    and then takes the device through its states; a secret the network refuses (or none) goes
+    through need-auth to failed with NO_SECRETS, as without a secret agent that knows better.'''
+    conn_path, dev_path = str(conn_path), str(dev_path)
+    if 'ActivateConnection' in nm.zelvo_denied:
+        raise _error('PermissionDenied', 'Not authorized to control networking.')
+    store = dbusmock.get_object(SETTINGS_OBJ)
+    if conn_path not in [str(p) for p in store.Get(SETTINGS_IFACE, 'Connections')]:
+        raise _error('UnknownConnection', 'Connection %s does not exist' % conn_path)
+    if dev_path == '/':
+        wifi = _wifi_devices()
+        dev_path = wifi[0] if wifi else '/'
+    if dev_path not in _wifi_devices():
+        raise _error('UnknownDevice', 'No suitable device found for this connection')
+    if dev_path in nm.zelvo_remove_on_activate:
+        nm.zelvo_remove_on_activate.discard(dev_path)
+        RemoveDevice(dbusmock.get_object(MAIN_OBJ), dev_path)
+        raise _error('UnknownDevice', 'Device %s went away' % dev_path)
+    dev = dbusmock.get_object(dev_path)
+    conn = dbusmock.get_object(conn_path)
+    settings = conn.zelvo_settings
+    if dev.Get(DEVICE_IFACE, 'State') < DISCONNECTED:
+        raise _error('ConnectionNotAvailable', "Connection '%s' is not available on device %s because device is "
+                     "not available" % (settings['connection']['id'], dev.Get(DEVICE_IFACE, 'Interface')))
+    _end_activation(dev, AC_REASON_USER_DISCONNECTED, REASON_NEW_ACTIVATION)
+
+    nm.zelvo_active_count += 1
+    ac_path = ACTIVE_BASE + str(nm.zelvo_active_count)
+    main = dbusmock.get_object(MAIN_OBJ)
+    main.AddObject(ac_path, ACTIVE_IFACE, {
+        'Connection': dbus.ObjectPath(conn_path),
+        'SpecificObject': dbus.ObjectPath('/'),
+        'Id': settings['connection']['id'],
+        'Uuid': settings['connection']['uuid'],
+        'Type': settings['connection']['type'],
+        'Devices': dbus.Array([dbus.ObjectPath(dev_path)], signature='o'),
+        'State': dbus.UInt32(AC_ACTIVATING),
+        'StateFlags': dbus.UInt32(0),
+        'Default': dbus.Boolean(False),
+        'Default6': dbus.Boolean(False),
+        'Vpn': dbus.Boolean(False),
+        'Ip4Config': dbus.ObjectPath('/'),
+        'Ip6Config': dbus.ObjectPath('/'),
+        'Dhcp4Config': dbus.ObjectPath('/'),
+        'Dhcp6Config': dbus.ObjectPath('/'),
+        'Master': dbus.ObjectPath('/'),
+    }, [])
+    main.object_manager_emit_added(ac_path)
+    actives = list(nm.Get(MANAGER_IFACE, 'ActiveConnections')) + [dbus.ObjectPath(ac_path)]
+    nm.Set(MANAGER_IFACE, 'ActiveConnections', dbus.Array(actives, signature='o'))
+    dev.Set(DEVICE_IFACE, 'ActiveConnection', dbus.ObjectPath(ac_path))
+
+    steps = [(PREPARE, REASON_NONE), (CONFIG, REASON_NONE)]
+    if _secret_accepted(nm, settings):
+        steps += [(IP_CONFIG, REASON_NONE), (IP_CHECK, REASON_NONE), (SECONDARIES, REASON_NONE),
+                  (ACTIVATED, REASON_NONE)]
+    else:
+        steps += [(NEED_AUTH, REASON_NONE), (FAILED, REASON_NO_SECRETS)]
+    dev.zelvo_steps = steps
+    GLib.timeout_add(STEP_MS, _next_step, dev_path, steps)
+    return dbus.ObjectPath(ac_path)
+
+
+def _deactivate(nm, ac_path):
+    '''DeactivateConnection: the device drops the connection at the user's request.'''
+    ac_path = str(ac_path)
+    if 'DeactivateConnection' in nm.zelvo_denied:
+        raise _error('PermissionDenied', 'Not authorized to deactivate connections')
+    if ac_path not in [str(p) for p in nm.Get(MANAGER_IFACE, 'ActiveConnections')]:
+        raise _error('ConnectionNotActive', 'The connection was not active.')
+    ac = dbusmock.get_object(ac_path)
+    for dev_path in ac.Get(ACTIVE_IFACE, 'Devices'):
+        if str(dev_path) in dbusmock.get_objects():
+            _end_activation(dbusmock.get_object(str(dev_path)), AC_REASON_USER_DISCONNECTED, REASON_USER_REQUESTED)
 
 
 @dbus.service.method(MOCK_IFACE, in_signature='ssusss', out_signature='s')
@@ -42,6 +348,7 @@ def AddZelvoWifi(self, device_name, iface_name, state, mac, driver, driver_versi
         ('RequestScan', 'a{sv}', '', 'self.zelvo_scan(self)')])
     dev = dbusmock.get_object(path)
     dev.zelvo_scan = _scan
+    dev.zelvo_steps = None
     dev.zelvo_staged = []
     dev.zelvo_remove_on_scan = False
     dev.AddProperties(STATISTICS_IFACE, {
@@ -100,12 +407,8 @@ def SetDeviceState(_self, path, state, reason):
 
 @dbus.service.method(MOCK_IFACE, in_signature='bb', out_signature='')
 def SetRadio(_self, software_on, hardware_on):
-    '''Both radio switches in one change.'''
-    nm = dbusmock.get_object(MANAGER_OBJ)
-    nm.UpdateProperties(MANAGER_IFACE, {
-        'WirelessEnabled': dbus.Boolean(software_on),
-        'WirelessHardwareEnabled': dbus.Boolean(hardware_on),
-    })
+    '''Both radio switches in one change, reaching the devices.'''
+    _apply_radio(bool(software_on), bool(hardware_on))
 
 
 def _publish(dev_path, entries):

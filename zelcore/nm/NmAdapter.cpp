@@ -4,11 +4,11 @@
 #include "zelcore/nm/NmStateMap.h"
 
 namespace {
-constexpr uint32_t kActivated = 100;  // NMDeviceState
+constexpr uint32_t kDisconnected = 30, kActivated = 100, kFailed = 120;  // NMDeviceState
 }
 
 NmAdapter::NmAdapter(const NmDeviceInfo& info, const NmRadio& radio, NmDeviceRequests& requests)
-    : m_info(info), m_requests(requests), m_driver(*this, radio) {}
+    : m_info(info), m_requests(requests), m_config(*this), m_driver(*this, radio) {}
 
 uint32_t NmAdapter::AddRef() { return ++m_refs; }
 
@@ -23,11 +23,21 @@ NmDeviceInfo NmAdapter::Info() const {
     return m_info;
 }
 
-void NmAdapter::SetInfo(const NmDeviceInfo& info) {
+std::pair<uint32_t, uint32_t> NmAdapter::SetInfo(const NmDeviceInfo& info) {
     std::lock_guard lock(m_mutex);
+    const uint32_t before = StateLocked();
     if (info.state != kActivated) m_activatedAt.reset();
     else if (m_info.state != kActivated) m_activatedAt = std::chrono::steady_clock::now();
+    if (info.state == kFailed) m_failure = NmStateMap::AdapterState(info.state, info.reason);
+    else if (info.state != kDisconnected) m_failure.reset();
     m_info = info;
+    return {before, StateLocked()};
+}
+
+uint32_t NmAdapter::StateLocked() const {
+    if (m_removed) return WC_ADAPTER_STATE_REMOVED;
+    if (m_failure && m_info.state == kDisconnected) return *m_failure;
+    return NmStateMap::AdapterState(m_info.state, m_info.reason, !m_info.keyMgmt.empty());
 }
 
 std::optional<int64_t> NmAdapter::SecondsActivated() const {
@@ -63,7 +73,7 @@ WcStatus NmAdapter::GetMacAddress(WuMacAddress* mac) {
 WcStatus NmAdapter::GetState(uint32_t* state) {
     if (!state) return WC_STATUS_INVALID_ARGUMENT;
     std::lock_guard lock(m_mutex);
-    *state = m_removed ? WC_ADAPTER_STATE_REMOVED : NmStateMap::AdapterState(m_info.state, m_info.reason);
+    *state = StateLocked();
     return WC_STATUS_SUCCESS;
 }
 

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <mutex>
 #include <optional>
+#include <utility>
 
 #include "zelcore/WcAdapter.h"
 #include "zelcore/common/SinkRegistry.h"
@@ -37,7 +38,8 @@ public:
 
     // Used by the library's thread.
     NmDeviceInfo Info() const;
-    void SetInfo(const NmDeviceInfo& info);
+    // Takes the device's new copy; the adapter state (GetState) before and after.
+    std::pair<uint32_t, uint32_t> SetInfo(const NmDeviceInfo& info);
     void MarkRemoved();
     bool Removed() const;
     NmDeviceRequests& Requests() { return m_requests; }
@@ -48,9 +50,13 @@ public:
 
 private:
     ~NmAdapter() override = default;
+    uint32_t StateLocked() const;
 
     mutable std::mutex m_mutex;
     NmDeviceInfo m_info;
+    // The adapter state of the last failure, kept while the device rests disconnected after it
+    // (NetworkManager moves on from failed at once), until it tries again.
+    std::optional<uint32_t> m_failure;
     bool m_removed = false;
     std::optional<std::chrono::steady_clock::time_point> m_activatedAt;
     NmDeviceRequests& m_requests;

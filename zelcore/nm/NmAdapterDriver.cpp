@@ -46,11 +46,16 @@ WcStatus NmAdapterDriver::GetRadioState(uint32_t* state) {
     return WC_STATUS_SUCCESS;
 }
 
-// Switching the radio needs NetworkManager's permission to enable or disable Wi-Fi; it comes
-// with the step that steers NetworkManager.
+// NetworkManager's Wi-Fi switch, for every Wi-Fi device alike. Switching needs NetworkManager's
+// permission to enable or disable Wi-Fi: a refusal, or NetworkManager not answering, fails.
+// The hardware switch cannot be set: switching on under it is refused as it would leave the
+// radio off.
 WcStatus NmAdapterDriver::SetRadioState(uint32_t state) {
-    if (state > 1) return WC_STATUS_INVALID_ARGUMENT;
-    return WC_STATUS_NOT_SUPPORTED;
+    if (state != WC_RADIO_ON && state != WC_RADIO_OFF_SOFTWARE) return WC_STATUS_INVALID_ARGUMENT;
+    if (m_adapter.Removed()) return WC_STATUS_NOT_FOUND;
+    const bool on = state == WC_RADIO_ON;
+    if (on && (m_radio.State() & WC_RADIO_OFF_HARDWARE)) return WC_STATUS_NOT_AVAILABLE;
+    return m_adapter.Requests().SetWirelessEnabled(on);
 }
 
 // This library offers no vendor extras (serial number, troubleshooting).
@@ -61,12 +66,24 @@ WcStatus NmAdapterDriver::GetOemFeatures(uint32_t* features) {
 }
 
 // Not read from the device yet: the serial number and file times have no Linux counterpart a
-// driver reports; the device record and country come from the kernel's wireless interface in
-// a later step.
+// driver reports; the device record has no nl80211 counterpart either.
 WcStatus NmAdapterDriver::GetSerialNumber(std::string*) { return WC_STATUS_NOT_SUPPORTED; }
 WcStatus NmAdapterDriver::GetDriverFileTimes(int64_t*, int64_t*, int64_t*) { return WC_STATUS_NOT_SUPPORTED; }
 WcStatus NmAdapterDriver::GetDeviceInfo(WcDriverDeviceInfo*) { return WC_STATUS_NOT_SUPPORTED; }
-WcStatus NmAdapterDriver::GetCountry(std::string*) { return WC_STATUS_NOT_SUPPORTED; }
+
+// The country of the radio's regulatory setting; NOT_FOUND while the kernel keeps the world
+// domain (no country set), NOT_SUPPORTED when the kernel does not answer.
+WcStatus NmAdapterDriver::GetCountry(std::string* country) {
+    if (!country) return WC_STATUS_INVALID_ARGUMENT;
+    NmDeviceInfo info;
+    if (!Current(&info)) return WC_STATUS_NOT_FOUND;
+    const auto regulatory = m_kernel.Regulatory(info);
+    if (!regulatory) return WC_STATUS_NOT_SUPPORTED;
+    const auto code = NmLinkMap::Country(*regulatory);
+    if (!code) return WC_STATUS_NOT_FOUND;
+    *country = *code;
+    return WC_STATUS_SUCCESS;
+}
 
 bool NmAdapterDriver::Current(NmDeviceInfo* info) const {
     if (m_adapter.Removed()) return false;
@@ -119,13 +136,15 @@ WcStatus NmAdapterDriver::GetAPInfo(WcAPInfo* apInfo) {
     return WC_STATUS_SUCCESS;
 }
 
-// The link as NetworkManager reports it, with the kernel's receive CRC errors. The retry
-// counters, receive rate, country and regulatory domain need nl80211 (a later step) and stay zero.
+// The link as NetworkManager reports it, with the kernel's receive CRC errors and what nl80211
+// measures (signal, rates, frames without acknowledgement, country, regulatory domain). The RTS
+// retries stay zero: no Linux interface counts them.
 WcStatus NmAdapterDriver::GetDiagnosticData(WcDriverDiagnosticData* data) {
     if (!data) return WC_STATUS_INVALID_ARGUMENT;
     NmDeviceInfo info;
     if (!Current(&info)) return WC_STATUS_NOT_FOUND;
     NmLinkMap::Diagnostic(info, data);
+    NmLinkMap::KernelDiagnostic(m_kernel.Link(info), data);
     if (const auto counters = NmInterfaceCounters::Read(NmInterfaceCounters::Root(), info.iface))
         data->crcErrors = static_cast<uint32_t>(counters->rxCrcErrors);
     return WC_STATUS_SUCCESS;
@@ -133,8 +152,8 @@ WcStatus NmAdapterDriver::GetDiagnosticData(WcDriverDiagnosticData* data) {
 
 // Bytes from NetworkManager's statistics while its refresh runs for us (it is switched on at the
 // first ask and back after a while without one), else from the kernel's counters, which count
-// the same; packets, errors and drops from the kernel's counters. What neither keeps (the
-// unicast, broadcast, retry, RTS and beacon counts) stays zero until nl80211 gives it.
+// the same; packets, errors and drops from the kernel's counters; retries and beacons from the
+// access point's station record (nl80211). What none keeps (unicast, broadcast, RTS) stays zero.
 WcStatus NmAdapterDriver::GetStatistics(WcDriverStatisticData* data) {
     if (!data) return WC_STATUS_INVALID_ARGUMENT;
     NmDeviceInfo info;
@@ -162,11 +181,19 @@ WcStatus NmAdapterDriver::GetStatistics(WcDriverStatisticData* data) {
     }
     if (info.txBytes) data->txBytes = *info.txBytes;
     if (info.rxBytes) data->rxBytes = *info.rxBytes;
+    if (const auto station = m_kernel.Station(info)) NmLinkMap::KernelStatistics(*station, data);
     return WC_STATUS_SUCCESS;
 }
 
-// The MIC counters are the driver's own; no Linux interface reports them.
-WcStatus NmAdapterDriver::GetStatistics2(WcDriverStatisticData2*) { return WC_STATUS_NOT_SUPPORTED; }
+// The MIC and mismatch counters are the driver's own; no Linux interface reports them, so they
+// stay zero, as the other fields no interface gives do inside the records. A refusal here would
+// make a monitor that collects this record drop every value it collected with it.
+WcStatus NmAdapterDriver::GetStatistics2(WcDriverStatisticData2* data) {
+    if (!data) return WC_STATUS_INVALID_ARGUMENT;
+    if (m_adapter.Removed()) return WC_STATUS_NOT_FOUND;
+    std::memset(data, 0, sizeof *data);
+    return WC_STATUS_SUCCESS;
+}
 
 // Linux drivers have none of the vendor's extended modes: a link runs in the normal one.
 WcStatus NmAdapterDriver::GetConnectionMode(uint32_t* mode) {
@@ -190,8 +217,8 @@ WcStatus NmAdapterDriver::GetMICAlgorithm(uint32_t* algorithm) {
     return WC_STATUS_SUCCESS;
 }
 
-// Seconds since the device became activated, 0 while it is not. A link that was up before the
-// library started has no known start (nl80211's connected time gives it in a later step).
+// Seconds since the device became activated, 0 while it is not. For a link that was up before the
+// library started, the time since the association as the kernel counts it.
 WcStatus NmAdapterDriver::GetUpTime(int32_t* seconds) {
     if (!seconds) return WC_STATUS_INVALID_ARGUMENT;
     NmDeviceInfo info;
@@ -200,8 +227,12 @@ WcStatus NmAdapterDriver::GetUpTime(int32_t* seconds) {
         *seconds = 0;
         return WC_STATUS_SUCCESS;
     }
-    const auto up = m_adapter.SecondsActivated();
-    if (!up) return WC_STATUS_NOT_SUPPORTED;
+    auto up = m_adapter.SecondsActivated();
+    if (!up) {
+        const auto station = m_kernel.Station(info);
+        if (!station || !station->connectedSeconds) return WC_STATUS_NOT_SUPPORTED;
+        up = *station->connectedSeconds;
+    }
     *seconds = static_cast<int32_t>(std::min<int64_t>(*up, INT32_MAX));
     return WC_STATUS_SUCCESS;
 }
@@ -215,10 +246,31 @@ WcStatus NmAdapterDriver::GetSignalQuality(int32_t* quality) {
     return WC_STATUS_SUCCESS;
 }
 
-// Single values of the kernel's wireless interface (nl80211), a later step.
+// The transmit power the kernel set for the interface, in dBm.
+WcStatus NmAdapterDriver::GetTransmitPower(uint32_t* power) {
+    if (!power) return WC_STATUS_INVALID_ARGUMENT;
+    NmDeviceInfo info;
+    if (!Current(&info)) return WC_STATUS_NOT_FOUND;
+    const auto iface = m_kernel.Interface(info);
+    const auto dbm = iface && iface->txPowerMbm ? NmLinkMap::TransmitPowerDbm(*iface->txPowerMbm) : std::nullopt;
+    if (!dbm) return WC_STATUS_NOT_SUPPORTED;
+    *power = *dbm;
+    return WC_STATUS_SUCCESS;
+}
+
+// The noise the driver measures on the channel in use; many drivers measure none.
+WcStatus NmAdapterDriver::GetNoiseFloor(int32_t* magnitude) {
+    if (!magnitude) return WC_STATUS_INVALID_ARGUMENT;
+    NmDeviceInfo info;
+    if (!Current(&info)) return WC_STATUS_NOT_FOUND;
+    const auto noise = m_kernel.Noise(info);
+    if (!noise) return WC_STATUS_NOT_SUPPORTED;
+    *magnitude = -*noise;
+    return WC_STATUS_SUCCESS;
+}
+
+// Single values not read from the device yet.
 WcStatus NmAdapterDriver::GetHardwareStatus(uint32_t*) { return WC_STATUS_NOT_SUPPORTED; }
 WcStatus NmAdapterDriver::GetAuthAlgorithm(uint32_t*) { return WC_STATUS_NOT_SUPPORTED; }
-WcStatus NmAdapterDriver::GetTransmitPower(uint32_t*) { return WC_STATUS_NOT_SUPPORTED; }
-WcStatus NmAdapterDriver::GetNoiseFloor(int32_t*) { return WC_STATUS_NOT_SUPPORTED; }
 WcStatus NmAdapterDriver::GetAPPowerControl(uint32_t*) { return WC_STATUS_NOT_SUPPORTED; }
 WcStatus NmAdapterDriver::GetQosInfo(uint32_t*) { return WC_STATUS_NOT_SUPPORTED; }

@@ -3,14 +3,16 @@
 // properties say (driver, radio switches, the networks in range, the current link, its address),
 // byte counters from NetworkManager's statistics and the other counters from the kernel's
 // interface statistics in sysfs. Figures only the kernel's wireless interface (nl80211) gives
-// (signal and noise in dBm, transmit power, retries, country, receive rate, device record) come
-// with a later step: until then they answer WC_STATUS_NOT_SUPPORTED, or stay zero inside a record.
-// Every answer comes from the copy the library's thread keeps, so no call waits on NetworkManager.
+// (signal in dBm, noise, transmit power, retries, country, receive rate) are asked of the kernel
+// at each call; where it does not answer they stay estimated or answer WC_STATUS_NOT_SUPPORTED
+// (zero inside a record). The rest comes from the copy the library's thread keeps, so no call
+// waits on NetworkManager.
 #include <atomic>
 #include <cstdint>
 #include <string>
 
 #include "zelcore/WcAdapterDriver.h"
+#include "zelcore/nm/NmKernelFigures.h"
 
 class NmAdapter;
 class NmRadio;
@@ -56,5 +58,6 @@ private:
 
     NmAdapter& m_adapter;
     const NmRadio& m_radio;
+    NmKernelFigures m_kernel;
     std::atomic<int64_t> m_statisticsAskedMs{-1};  // the last time the thread was told of an ask
 };

@@ -9,13 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "zelcore/nm/NmBusCalls.h"
 #include "zelcore/nm/NmDeviceListener.h"
 
 namespace {
 
 constexpr guint kRetrySeconds = 5;              // looking again for a system bus
 constexpr gint64 kReleaseDeadlineUs = 2000000;  // letting libnm finish its calls at the end
-constexpr int kCallTimeoutMs = 5000;            // a D-Bus call of our own to NetworkManager
+constexpr int kCallTimeoutMs = NmBusCalls::kCallTimeoutMs;  // a D-Bus call of our own to NetworkManager
 constexpr uint32_t kStatisticsRateMs = 1000;    // NetworkManager's refresh while counters are asked
 constexpr gint64 kStatisticsIdleUs = 30000000;  // no ask for this long: the refresh goes back
 constexpr guint kStatisticsCheckSeconds = 5;
@@ -67,7 +68,8 @@ WuIp6Address FirstAddress(NMIPConfig* config, bool preferGlobal) {
 // libnm's client and the devices it reports, on the loop's thread only.
 class NmClientLoop::Session {
 public:
-    Session(NmDeviceListener& listener, GMainContext* context) : m_listener(listener), m_context(context) {}
+    Session(NmDeviceListener& listener, NmBusCalls& calls, GMainContext* context)
+        : m_listener(listener), m_calls(calls), m_context(context) {}
 
     ~Session() {
         m_closing = true;
@@ -178,6 +180,7 @@ private:
         if (GDBusConnection* bus = nm_client_get_dbus_connection(client)) {
             g_dbus_connection_set_exit_on_close(bus, FALSE);
             m_bus = G_DBUS_CONNECTION(g_object_ref(bus));
+            m_calls.SetBus(bus);
         }
         g_signal_connect(client, "device-added", G_CALLBACK(&Session::OnDeviceAdded), this);
         g_signal_connect(client, "device-removed", G_CALLBACK(&Session::OnDeviceRemoved), this);
@@ -489,6 +492,7 @@ private:
             m_statisticsCheck = nullptr;
         }
         if (m_bus) {
+            m_calls.SetBus(nullptr);
             g_object_unref(m_bus);
             m_bus = nullptr;
         }
@@ -543,6 +547,7 @@ private:
     }
 
     NmDeviceListener& m_listener;
+    NmBusCalls& m_calls;
     GMainContext* m_context;
     GCancellable* m_cancel = g_cancellable_new();
     NMClient* m_client = nullptr;
@@ -554,7 +559,7 @@ private:
     bool m_closing = false;
 };
 
-NmClientLoop::NmClientLoop(NmDeviceListener& listener) : m_listener(listener) {
+NmClientLoop::NmClientLoop(NmDeviceListener& listener, NmBusCalls& calls) : m_listener(listener), m_calls(calls) {
     m_context = g_main_context_new();
     m_thread = std::thread([this] { Run(); });
 }
@@ -582,7 +587,7 @@ void NmClientLoop::MarkStarted() {
 void NmClientLoop::Run() {
     g_main_context_push_thread_default(m_context);
     {
-        Session session(m_listener, m_context);
+        Session session(m_listener, m_calls, m_context);
         m_session = &session;
         session.Begin();
         // The first answer (or failure) ends the wait of whoever started the library.

@@ -11,12 +11,14 @@
 #include <string>
 #include <thread>
 
+class NmBusCalls;
 class NmDeviceListener;
 struct _GMainContext;
 
 class NmClientLoop {
 public:
-    explicit NmClientLoop(NmDeviceListener& listener);
+    // calls gets the bus connection while NetworkManager's client is up.
+    NmClientLoop(NmDeviceListener& listener, NmBusCalls& calls);
     // Stops the thread; libnm's client is released on it.
     ~NmClientLoop();
     NmClientLoop(const NmClientLoop&) = delete;
@@ -38,6 +40,7 @@ private:
     void Post(std::function<void(Session&)> task);
 
     NmDeviceListener& m_listener;
+    NmBusCalls& m_calls;
     _GMainContext* m_context = nullptr;
     std::atomic<bool> m_stop{false};
     std::mutex m_mutex;

@@ -26,7 +26,7 @@ void NmEnvironment::Start() {
     {
         std::lock_guard loopLock(m_loopMutex);
         if (m_loop) return;
-        m_loop = std::make_unique<NmClientLoop>(*this);
+        m_loop = std::make_unique<NmClientLoop>(*this, m_calls);
         loop = m_loop.get();  // stays until Stop, which waits for m_startMutex
     }
     if (!loop->WaitStarted(kStartWaitMs))
@@ -55,6 +55,40 @@ bool NmEnvironment::RequestScan(const std::string& path) {
 void NmEnvironment::WantStatistics(const std::string& path) {
     std::lock_guard lock(m_loopMutex);
     if (m_loop) m_loop->WantStatistics(path);
+}
+
+WcStatus NmEnvironment::SetWirelessEnabled(bool on) {
+    NmBusCalls::Error error;
+    const char* what = on ? "on" : "off";
+    if (!m_calls.SetWirelessEnabled(on, &error)) {
+        OnTrace(std::string("zelcore: NetworkManager ") + (error.Denied() ? "refused to" : "did not") +
+                " switch the Wi-Fi radio " + what + ": " + error.message);
+        return WC_STATUS_FAILURE;
+    }
+    // NetworkManager took it; its change notice follows.
+    OnRadio(on, m_radio.HardwareOn());
+    return WC_STATUS_SUCCESS;
+}
+
+WcStatus NmEnvironment::ActivateConnection(const std::string& devicePath, const std::string& connection) {
+    NmBusCalls::Error error;
+    std::string path;
+    if (!m_calls.FindWifiConnection(connection, &path, &error)) {
+        OnTrace("zelcore: cannot read NetworkManager's connections: " + error.message);
+        return WC_STATUS_FAILURE;
+    }
+    if (path.empty()) {
+        OnTrace("zelcore: NetworkManager has no Wi-Fi connection named \"" + connection + "\"");
+        return WC_STATUS_NOT_FOUND;
+    }
+    if (!m_calls.Activate(path, devicePath, &error)) {
+        OnTrace("zelcore: NetworkManager " + std::string(error.Denied() ? "refused" : "did not take") +
+                " the activation of \"" + connection + "\" on " + devicePath + ": " + error.message);
+        // The device went away while NetworkManager was asked.
+        return error.name == "org.freedesktop.NetworkManager.UnknownDevice" ? WC_STATUS_NOT_FOUND : WC_STATUS_FAILURE;
+    }
+    OnTrace("zelcore: activating \"" + connection + "\" on " + devicePath);
+    return WC_STATUS_SUCCESS;
 }
 
 void NmEnvironment::ForgetAll() {
@@ -117,6 +151,7 @@ void NmEnvironment::OnDeviceSeen(const NmDeviceInfo& info) {
     NmAdapter* adapter = nullptr;
     NmDeviceInfo old;
     bool inserted = false;
+    std::pair<uint32_t, uint32_t> states;
     {
         std::lock_guard lock(m_mutex);
         adapter = Find(info.path);
@@ -126,7 +161,7 @@ void NmEnvironment::OnDeviceSeen(const NmDeviceInfo& info) {
             inserted = true;
         } else {
             old = adapter->Info();
-            adapter->SetInfo(info);
+            states = adapter->SetInfo(info);
         }
         adapter->AddRef();  // held while delivering
     }
@@ -138,11 +173,13 @@ void NmEnvironment::OnDeviceSeen(const NmDeviceInfo& info) {
                 std::to_string(info.accessPoints ? info.accessPoints->size() : 0) + " networks in range");
     }
     if (!inserted && old.state != info.state) {
-        const auto events = NmStateMap::Events(old.state, info.state, info.reason, info.connection);
-        Deliver(adapter, events);
-        if (NmStateMap::AdapterState(old.state, old.reason) != NmStateMap::AdapterState(info.state, info.reason))
-            NotifyManager(WC_NOTIFY_ADAPTER_STATE_CHANGE, adapter);
+        // A connection that ends is named by what the device had before.
+        const NmDeviceInfo& named = info.connection.empty() ? old : info;
+        NmStateMap::Link link = NmStateMap::LinkOf(named);
+        link.address = NmStateMap::LinkOf(info).address;
+        Deliver(adapter, NmStateMap::Events(old.state, info.state, info.reason, link));
     }
+    if (!inserted && states.first != states.second) NotifyManager(WC_NOTIFY_ADAPTER_STATE_CHANGE, adapter);
     adapter->Release();
 }
 

@@ -9,6 +9,7 @@
 
 #include "zelcore/WcAdapterManager.h"
 #include "zelcore/common/SinkRegistry.h"
+#include "zelcore/nm/NmBusCalls.h"
 #include "zelcore/nm/NmDeviceListener.h"
 #include "zelcore/nm/NmDeviceRequests.h"
 #include "zelcore/nm/NmRadio.h"
@@ -43,6 +44,8 @@ public:
 
     bool RequestScan(const std::string& path) override;
     void WantStatistics(const std::string& path) override;
+    WcStatus SetWirelessEnabled(bool on) override;
+    WcStatus ActivateConnection(const std::string& devicePath, const std::string& connection) override;
 
 private:
     NmEnvironment() = default;
@@ -58,6 +61,7 @@ private:
     bool m_running = false;
     NmRadio m_radio;
     SinkRegistry<WcAdapterManagerSink> m_managerSinks;
+    NmBusCalls m_calls;
     std::mutex m_startMutex;  // Start and Stop
     // m_loop. Held only to hand a request over, never while the thread is started or stopped,
     // so the thread itself may ask while Stop waits for it to end.

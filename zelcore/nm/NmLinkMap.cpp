@@ -20,6 +20,8 @@ constexpr uint32_t kModeAdhoc = 1;
 constexpr uint32_t kNeedAuth = 60, kActivated = 100;
 
 constexpr uint32_t kKbpsFlag = 0x80000000u;
+// Regulatory domain codes of the diagnostic record: the FCC's, ETSI's and Japan's rules.
+constexpr uint32_t kDomainFcc = 0x10, kDomainEtsi = 0x30, kDomainMkk = 0x40;
 
 // The program's display scale of a signal in dB above the floor, in percent.
 int32_t DisplayPercent(int32_t s) {
@@ -112,4 +114,57 @@ void NmLinkMap::Diagnostic(const NmDeviceInfo& info, WcDriverDiagnosticData* d) 
     d->signalLevel = SignalScale::Level(d->rssi);
     d->cipher = Cipher(ap, info.keyMgmt, info.pairwise);
     d->networkType = ap.mode == kModeAdhoc ? 1 : 0;
+}
+
+int32_t NmLinkMap::AboveFloor(int32_t signalDbm, std::optional<int32_t> noiseDbm) {
+    return std::max(0, signalDbm - noiseDbm.value_or(kAssumedFloorDbm));
+}
+
+std::optional<int32_t> NmLinkMap::SignalDbm(const NmKernelStation& station) {
+    return station.signalAvgDbm ? station.signalAvgDbm : station.signalDbm;
+}
+
+std::optional<std::string> NmLinkMap::Country(const NmKernelRegulatory& regulatory) {
+    const std::string& code = regulatory.alpha2;
+    if (code.size() != 2) return {};
+    for (char c : code)
+        if (c < 'A' || c > 'Z') return {};
+    return code;
+}
+
+uint32_t NmLinkMap::RegulatoryDomainCode(uint8_t dfsRegion) {
+    switch (dfsRegion) {
+    case 1: return kDomainFcc;
+    case 2: return kDomainEtsi;
+    case 3: return kDomainMkk;
+    default: return 0;
+    }
+}
+
+std::optional<uint32_t> NmLinkMap::TransmitPowerDbm(int32_t mbm) {
+    // No radio of this kind sends near 100 dBm (10 kW): such a level is a driver's garbage.
+    if (mbm < 0 || mbm >= 10000) return {};
+    return static_cast<uint32_t>((mbm + 50) / 100);
+}
+
+void NmLinkMap::KernelDiagnostic(const NmKernelLink& kernel, WcDriverDiagnosticData* d) {
+    if (kernel.regulatory) {
+        if (const auto country = Country(*kernel.regulatory))
+            d->countryInfo = static_cast<uint8_t>((*country)[0]) | static_cast<uint32_t>((*country)[1]) << 8;
+        d->regulatoryDomain = RegulatoryDomainCode(kernel.regulatory->dfsRegion) << 16;
+    }
+    if (d->mediaState != 0 || !kernel.station) return;
+    const NmKernelStation& s = *kernel.station;
+    if (const auto signal = SignalDbm(s)) {
+        d->rssi = AboveFloor(*signal, kernel.noiseDbm);
+        d->signalLevel = SignalScale::Level(d->rssi);
+    }
+    if (s.txBitrateKbps) d->txRate = RateCode(*s.txBitrateKbps);
+    if (s.rxBitrateKbps) d->rxRate = RateCode(*s.rxBitrateKbps);
+    if (s.txFailed) d->noAckFrames = *s.txFailed;
+}
+
+void NmLinkMap::KernelStatistics(const NmKernelStation& station, WcDriverStatisticData* data) {
+    if (station.txRetries) data->txRetried = *station.txRetries;
+    if (station.beaconsReceived) data->rxBeacons = *station.beaconsReceived;
 }

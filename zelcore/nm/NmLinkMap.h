@@ -8,12 +8,15 @@
 // NetworkManager's, so the user sees the percentage NetworkManager reports. The measured figure
 // comes from the kernel's wireless interface in a later step.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "zelcore/WcBSSID.h"
 #include "zelcore/WcDriverDiagnosticData.h"
+#include "zelcore/WcDriverStatisticData.h"
 #include "zelcore/nm/NmAccessPoint.h"
 #include "zelcore/nm/NmDeviceInfo.h"
+#include "zelcore/nm/NmNl80211Parser.h"
 
 class NmLinkMap {
 public:
@@ -36,4 +39,27 @@ public:
     static bool Associated(const NmDeviceInfo& info);
     // The diagnostic record of the device; what NetworkManager does not report stays zero.
     static void Diagnostic(const NmDeviceInfo& info, WcDriverDiagnosticData* data);
+
+    // The noise floor taken when the driver measures none: a common receiver's floor on a 20 MHz
+    // channel, and the program's own assumption without a reading.
+    static constexpr int32_t kAssumedFloorDbm = -95;
+    // dB above the noise floor of a signal in dBm, over the measured noise or else the assumed
+    // floor; never below 0.
+    static int32_t AboveFloor(int32_t signalDbm, std::optional<int32_t> noiseDbm);
+    // The signal of a station in dBm: the driver's average, else the last frame's.
+    static std::optional<int32_t> SignalDbm(const NmKernelStation& station);
+    // The country the regulatory setting names; none for the world domain or another code
+    // that is not two letters.
+    static std::optional<std::string> Country(const NmKernelRegulatory& regulatory);
+    // The record's regulatory domain code of the kernel's DFS region (0 when unset).
+    static uint32_t RegulatoryDomainCode(uint8_t dfsRegion);
+    // The transmit power in whole dBm of a level in mBm; none below 0 dBm, which the client API
+    // cannot carry, and none for levels no radio reaches.
+    static std::optional<uint32_t> TransmitPowerDbm(int32_t mbm);
+    // Overlays what the kernel measured on a diagnostic record filled by Diagnostic: on a link,
+    // the signal, both rates and the frames without acknowledgement; the country and regulatory
+    // domain whenever known.
+    static void KernelDiagnostic(const NmKernelLink& kernel, WcDriverDiagnosticData* data);
+    // Overlays the access point's counters (retries, beacons) on a statistics record.
+    static void KernelStatistics(const NmKernelStation& station, WcDriverStatisticData* data);
 };

@@ -12,6 +12,7 @@ public:
     }
     // WcDriverRadioState.
     uint32_t State() const;
+    bool HardwareOn() const { return m_hardware; }
 
 private:
     std::atomic<bool> m_software{true};

@@ -1,0 +1,41 @@
+#pragma once
+// Calls to NetworkManager that wait for its answer, from any thread (the library's own included,
+// since GDBus answers them on a worker thread of its own): switching the Wi-Fi radio and
+// activating a stored connection. Each waits at most the call timeout, so NetworkManager hung or
+// gone is a failure with its reason, never a hang. The library's thread hands over its bus
+// connection while NetworkManager's client is up.
+#include <mutex>
+#include <string>
+
+struct _GDBusConnection;
+
+class NmBusCalls {
+public:
+    // The longest wait for one answer of NetworkManager (and for a lookup as a whole).
+    static constexpr int kCallTimeoutMs = 5000;
+
+    // What a failed call answered: NetworkManager's error name (empty without one) and its text.
+    struct Error {
+        std::string name;
+        std::string message;
+        // polkit refused the caller the right for the operation
+        bool Denied() const;
+    };
+
+    ~NmBusCalls();
+
+    // The connection to use (a reference is taken); null when there is none.
+    void SetBus(_GDBusConnection* bus);
+
+    bool SetWirelessEnabled(bool on, Error* error);
+    // The object path of the stored Wi-Fi connection whose id is `id` (empty when there is none);
+    // false when NetworkManager could not be asked.
+    bool FindWifiConnection(const std::string& id, std::string* path, Error* error);
+    bool Activate(const std::string& connectionPath, const std::string& devicePath, Error* error);
+
+private:
+    _GDBusConnection* Bus();
+
+    std::mutex m_mutex;
+    _GDBusConnection* m_bus = nullptr;
+};
