@@ -49,7 +49,7 @@ bool ShotWorld::Open(const std::string& binDir, std::string* error) {
     WgClientRoot::Set(m_client);
     m_source = std::make_unique<WmStatusSourceClient>(m_client);
     if (!m_source->HasAdapter()) {
-        *error = "the simulated world has no adapter";
+        *error = "the client library has no adapter";
         return false;
     }
     return true;
@@ -79,14 +79,18 @@ WcProfile* StoreProfile(WcProfileManager* store, const std::string& name, const 
 
 }  // namespace
 
-bool ShotWorld::Connect(std::string* error) {
-    WcProfileManager* store = m_source->ProfileManager();
-    WcProfile* home = StoreProfile(store, "Home", "HomeNet", WC_SECURITY_PSK, "correct horse battery");
-    StoreProfile(store, "Cafe", "CafeFree", WC_SECURITY_DISABLED, "");
+bool ShotWorld::Connect(std::string* error, const std::function<bool(std::string*)>& join) {
     m_listening = m_source->Adapter()->RegisterForEvents(&m_events, 0xFFFFFFFFu) == WC_STATUS_SUCCESS;
-    if (!home || m_source->AdapterConfig()->SetActiveProfile(home, WC_ACTIVATE_NORMAL) != WC_STATUS_SUCCESS) {
-        *error = "cannot store or activate the profile";
-        return false;
+    if (join) {
+        if (!join(error)) return false;
+    } else {
+        WcProfileManager* store = m_source->ProfileManager();
+        WcProfile* home = StoreProfile(store, "Home", "HomeNet", WC_SECURITY_PSK, "correct horse battery");
+        StoreProfile(store, "Cafe", "CafeFree", WC_SECURITY_DISABLED, "");
+        if (!home || m_source->AdapterConfig()->SetActiveProfile(home, WC_ACTIVATE_NORMAL) != WC_STATUS_SUCCESS) {
+            *error = "cannot store or activate the profile";
+            return false;
+        }
     }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (std::chrono::steady_clock::now() < deadline) {
