@@ -120,8 +120,12 @@ bool WmLinkStatusPage::OnInitDialog() {
     // Each value says what it is to assistive tools: its row's label.
     for (const Row& r : kRows) {
         const QString name = ControlText(r.label);
-        if (r.value != 0) Control(r.value)->setAccessibleName(name);
-        else for (int id : {int(IDC_SIGNAL_BAR), int(IDC_SIGNAL_WORD)}) Control(id)->setAccessibleName(name);
+        if (r.value != 0) {
+            Control(r.value)->setAccessibleName(name);
+        } else {
+            m_bar->setAccessibleName(name);
+            Control(IDC_SIGNAL_WORD)->setAccessibleName(name);
+        }
     }
     if (auto* banner = ControlAs<QLabel>(IDC_BANNER))
         banner->setPixmap(QPixmap::fromImage(ResourceChain::Instance().LoadBitmapImage(IDB_BANNER)));
