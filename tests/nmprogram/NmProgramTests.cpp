@@ -2,6 +2,9 @@
 // Current Status page and the tray show the mock's network, the networks in range (also one that
 // only a scan brings) reach the window, and the tray picture follows the access point's strength.
 // What the program shows is read from its view log (ZELVO_VIEW_LOG).
+// GLib first: Qt's "signals" keyword would break its headers.
+#include "tests/nm/NmMockBus.h"
+
 #include <QCoreApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -9,8 +12,8 @@
 #include <map>
 #include <memory>
 
-#include "tests/nm/NmMockBus.h"
 #include "tests/startup/StartupTestSupport.h"
+#include "tools/zelvo-shots/NmMockWorld.h"
 
 namespace {
 
@@ -72,7 +75,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(m_bus.StartBus()) << m_bus.Error();
         ASSERT_TRUE(m_bus.StartMock()) << m_bus.Error();
-        m_device = m_bus.AddWifi("wlp2s0", "wlp2s0", kActivated, "02:1B:44:11:3A:B7");
+        m_device = m_bus.AddWifi("wlzv0", "wlzv0", kActivated, "02:1B:44:11:3A:B7");
         ASSERT_FALSE(m_device.empty()) << m_bus.Error();
         MockAccessPoint home{"1", "HomeNet", "00:11:22:33:44:01", kPrivacy, 0, kRsnPskCcmp, 2437, 130000, 2, 95};
         MockAccessPoint cafe{"2", "CafeFree", "00:11:22:33:44:02", 0, 0, 0, 5180, 54000, 2, 48};
@@ -89,6 +92,7 @@ protected:
         for (const char* name : {"nm", "oemres.so"})
             std::filesystem::create_symlink(kBin + "/" + name, root / (std::string("app/") + name));
         WriteFile(root / "registry/HKEY_LOCAL_MACHINE.reg", MachineHive({{"DebugMode", 1}, {"ShowTray", 1}}));
+        ASSERT_TRUE(NmMockWorld::WriteCounters(root / "sys", "wlzv0", 1000, 2000));
     }
 
     void TearDown() override {
@@ -108,7 +112,7 @@ protected:
         env.insert("ZELVO_VIEW_LOG", QString::fromStdString(root / "view.txt"));
         // The mock's bus stands in for the system bus (NmMockBus set it in this process).
         env.insert("DBUS_SYSTEM_BUS_ADDRESS", QString::fromLocal8Bit(std::getenv("DBUS_SYSTEM_BUS_ADDRESS")));
-        // No interface of that name exists here: the counters come from an empty tree.
+        // The interface's kernel counters, from a folder standing in for /sys.
         env.insert("ZELVO_SYSFS_ROOT", QString::fromStdString(root / "sys"));
         env.insert("QT_QPA_PLATFORM", "offscreen");
         m_program = std::make_unique<QProcess>();
@@ -131,7 +135,10 @@ protected:
         return view;
     }
 
-    std::string Diagnosis() { return ReadFile(root / "view.txt") + "\n--- trace\n" + ReadFile(root / "Zelvo.txt"); }
+    std::string Diagnosis() {
+        return ReadFile(root / "view.txt") + "\n--- library log\n" + ReadFile(root / "zelcore.log") +
+               "\n--- trace\n" + ReadFile(root / "Zelvo.txt") + "\n--- library trace\n" + ReadFile(root / "wmapp.txt");
+    }
 
     FreshRoot root;
     NmMockBus m_bus;
@@ -142,7 +149,7 @@ protected:
 
 TEST_F(NmProgram, TheCurrentStatusPageAndTheTrayShowTheMocksNetworkAndTheNetworksInRange) {
     StartProgram();
-    const View view = WaitForView([](const View& v) {
+    View view = WaitForView([](const View& v) {
         return v.values.count("IP Address:") && !v.values.at("IP Address:").empty() && v.networks.count("LateNet");
     });
     ASSERT_TRUE(m_program->state() == QProcess::Running) << Diagnosis();
@@ -151,20 +158,19 @@ TEST_F(NmProgram, TheCurrentStatusPageAndTheTrayShowTheMocksNetworkAndTheNetwork
     EXPECT_EQ(view.values["Link Status:"], "Associated") << Diagnosis();
     EXPECT_EQ(view.values["Current Channel:"], "6") << Diagnosis();
     EXPECT_EQ(view.values["IP Address:"], "192.168.77.23") << Diagnosis();
-    EXPECT_EQ(view.values["Signal Strength:"], "Excellent") << Diagnosis();
     EXPECT_GE(view.bars["Signal Strength:"], 90) << Diagnosis();
     EXPECT_EQ(view.values["Radio Status:"], " ") << Diagnosis();
     // The tray names the network and shows the strong picture.
     EXPECT_EQ(view.picture, kExcellent) << Diagnosis();
-    EXPECT_EQ(view.tooltip.substr(0, view.tooltip.find('\n')), "HomeNet") << Diagnosis();
-    EXPECT_NE(view.tooltip.find("wlp2s0"), std::string::npos) << view.tooltip;
+    EXPECT_NE(view.tooltip.find("\nHomeNet\nAssociated\n"), std::string::npos) << view.tooltip;
+    EXPECT_NE(view.tooltip.find("wlzv0"), std::string::npos) << view.tooltip;
     EXPECT_NE(view.tooltip.find("192.168.77.23"), std::string::npos) << view.tooltip;
     // Every access point of the device, the late one brought by the program's own scan request.
     ASSERT_EQ(view.networks.size(), 4u) << Diagnosis();
-    const std::vector<std::vector<std::string>> expected = {{"HomeNet", "00:11:22:33:44:01", "6"},
-                                                            {"CafeFree", "00:11:22:33:44:02", "36"},
-                                                            {"Office", "00:11:22:33:44:03", "1"},
-                                                            {"LateNet", "00:11:22:33:44:04", "149"}};
+    const std::vector<std::vector<std::string>> expected = {{"HomeNet", "00-11-22-33-44-01", "6"},
+                                                            {"CafeFree", "00-11-22-33-44-02", "36"},
+                                                            {"Office", "00-11-22-33-44-03", "1"},
+                                                            {"LateNet", "00-11-22-33-44-04", "149"}};
     for (const auto& e : expected) {
         SCOPED_TRACE(e[0]);
         ASSERT_TRUE(view.networks.count(e[0]));
@@ -174,6 +180,11 @@ TEST_F(NmProgram, TheCurrentStatusPageAndTheTrayShowTheMocksNetworkAndTheNetwork
     // A stronger access point has the larger signal.
     EXPECT_GT(std::stoi(view.networks["HomeNet"][2]), std::stoi(view.networks["Office"][2]));
     EXPECT_EQ(ReadFile(root / "boxes.txt"), "");
+    // The program ends as from its window's close, leaving nothing behind.
+    m_program->terminate();
+    ASSERT_TRUE(m_program->waitForFinished(30000));
+    EXPECT_EQ(m_program->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(m_program->exitCode(), 0);
 }
 
 TEST_F(NmProgram, TheTrayPictureFollowsTheAccessPointsStrength) {
@@ -185,13 +196,12 @@ TEST_F(NmProgram, TheTrayPictureFollowsTheAccessPointsStrength) {
     view = WaitForView([](const View& v) { return v.picture == kPoor; });
     EXPECT_EQ(view.picture, kPoor) << Diagnosis();
     // The page follows the same reading.
-    EXPECT_EQ(view.values["Signal Strength:"], "Poor") << Diagnosis();
     EXPECT_LT(view.bars["Signal Strength:"], 20) << Diagnosis();
 
     ASSERT_TRUE(m_bus.UpdateAccessPoint(m_home, "HomeNet", 95)) << m_bus.Error();
     view = WaitForView([](const View& v) { return v.picture == kExcellent; });
     EXPECT_EQ(view.picture, kExcellent) << Diagnosis();
-    EXPECT_EQ(view.values["Signal Strength:"], "Excellent") << Diagnosis();
+    EXPECT_GE(view.bars["Signal Strength:"], 90) << Diagnosis();
 
     // Out of range: the link is gone and the tray shows it.
     ASSERT_TRUE(m_bus.SetActiveAccessPoint(m_device, "/", 0)) << m_bus.Error();

@@ -1,23 +1,38 @@
 #include "NmMockWorld.h"
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
 namespace {
 
 // NetworkManager's device states on the way to a link.
 constexpr uint32_t kDisconnected = 30, kPrepare = 40, kConfig = 50, kIpConfig = 70, kActivated = 100;
 constexpr uint32_t kPrivacy = 0x1;
-// NetworkManager's security flags: pairwise and group CCMP, TKIP, and the key management.
+// NetworkManager's security flags: pairwise and group ciphers (CCMP, TKIP) and the key management.
 constexpr uint32_t kRsnPsk = 0x8 | 0x80 | 0x100;
 constexpr uint32_t kWpaEap = 0x4 | 0x40 | 0x200;
 constexpr uint32_t kInfrastructure = 2, kAdHoc = 1;
 
 }  // namespace
 
+NmMockWorld::~NmMockWorld() {
+    std::error_code ignored;
+    if (!m_sysfs.empty()) std::filesystem::remove_all(m_sysfs, ignored);
+}
+
 bool NmMockWorld::Start(std::string* error) {
     if (!m_bus.StartBus() || !m_bus.StartMock()) {
         *error = m_bus.Error();
         return false;
     }
-    m_device = m_bus.AddWifi("wlp2s0", "wlp2s0", kDisconnected, "00:40:96:A1:B2:C3", "iwlwifi", "6.1.0-18-amd64");
+    char pattern[] = "/tmp/zelvo-sysfs-XXXXXX";
+    if (!mkdtemp(pattern) || !WriteCounters(m_sysfs = pattern, "wlzv0", 48213377, 391004522)) {
+        *error = "cannot write the interface's counters";
+        return false;
+    }
+    setenv("ZELVO_SYSFS_ROOT", m_sysfs.c_str(), 1);
+    m_device = m_bus.AddWifi("wlzv0", "wlzv0", kDisconnected, "00:40:96:A1:B2:C3", "iwlwifi", "6.1.0-18-amd64");
     // The networks of the simulated world, at the frequencies of their channels.
     const std::vector<MockAccessPoint> aps = {
         {"1", "HomeNet", "00:14:6C:10:20:01", kPrivacy, 0, kRsnPsk, 2437, 130000, kInfrastructure, 82},
@@ -44,4 +59,23 @@ bool NmMockWorld::Connect(std::string* error) {
                       m_bus.SetDeviceState(m_device, kActivated, 0);
     if (!done) *error = m_bus.Error();
     return done;
+}
+
+bool NmMockWorld::WriteCounters(const std::string& root, const std::string& iface, uint64_t txBytes,
+                                uint64_t rxBytes) {
+    const std::string folder = root + "/class/net/" + iface + "/statistics/";
+    std::error_code failed;
+    std::filesystem::create_directories(folder, failed);
+    if (failed) return false;
+    const struct {
+        const char* name;
+        uint64_t value;
+    } counters[] = {{"tx_bytes", txBytes}, {"rx_bytes", rxBytes}, {"tx_packets", txBytes / 1200},
+                    {"rx_packets", rxBytes / 1400}, {"tx_errors", 0}, {"rx_errors", 3},
+                    {"tx_dropped", 0}, {"rx_dropped", 12}, {"multicast", 211}, {"rx_crc_errors", 3}};
+    for (const auto& c : counters) {
+        std::ofstream out(folder + c.name);
+        if (!(out << c.value << "\n")) return false;
+    }
+    return true;
 }

@@ -12,6 +12,7 @@
 #include "wmapp/app/WmResources.h"
 #include "wmapp/status/WmStatusSourceClient.h"
 #include "zelcore/WcAdapterConfig.h"
+#include "zelcore/WcAdapterState.h"
 #include "zelcore/WcProfileManager.h"
 #include "zelcore/ZelcoreLoader.h"
 #include "zelgui/monitor/WgAdapterMonitorManager.h"
@@ -93,10 +94,13 @@ bool ShotWorld::Connect(std::string* error, const std::function<bool(std::string
         }
     }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    // The simulated library ends a connection with its address step; NetworkManager's activated
+    // device reads as connected, its address with it.
+    const uint32_t linked = join ? WC_ADAPTER_STATE_CONNECTED : WC_ADAPTER_STATE_DHCP_SUCCESS;
     while (std::chrono::steady_clock::now() < deadline) {
         uint32_t state = 0;
         std::string ip;
-        if (m_source->GetAdapterState(state) && state == 901 && m_source->GetIPAddress(ip) && !ip.empty()) {
+        if (m_source->GetAdapterState(state) && state == linked && m_source->GetIPAddress(ip) && !ip.empty()) {
             m_source->RunMonitorCycle();
             return true;
         }

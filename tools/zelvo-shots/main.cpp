@@ -6,6 +6,11 @@
 // zelvo-shots --nm OUTDIR: the windows that show the adapter, on the client library over NetworkManager, with
 // python3-dbusmock playing NetworkManager on a private bus (NmMockWorld).
 // Runs without a display.
+#ifdef ZELVO_SHOTS_NM
+// GLib first: Qt's "signals" keyword would break its headers.
+#include "NmMockWorld.h"
+#endif
+
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -33,9 +38,6 @@
 
 #include "ClientSoftwareShots.h"
 #include "EditorShots.h"
-#ifdef ZELVO_SHOTS_NM
-#include "NmMockWorld.h"
-#endif
 #include "NetworkShots.h"
 #include "ProfilePageShots.h"
 #include "ShotWorld.h"
