@@ -39,9 +39,11 @@ struct Session {
         // The simulated world of bench/zelcore: 50 networks in range.
         std::vector<MockAccessPoint> more;
         for (int i = 7; i < 50; ++i) {
-            char bssid[18];
+            char name[8], ssid[8], bssid[18];
+            std::snprintf(name, sizeof name, "n%d", i);
+            std::snprintf(ssid, sizeof ssid, "Net%d", i);
             std::snprintf(bssid, sizeof bssid, "00:50:F2:00:%02X:%02X", i / 256, i % 256);
-            more.push_back({"n" + std::to_string(i), "Net" + std::to_string(i), bssid, 0, 0, 0,
+            more.push_back({name, ssid, bssid, 0, 0, 0,
                             i % 3 == 0 ? 5180u + 20u * (i % 8) : 2412u + 5u * (i % 11), 54000, 2,
                             uint8_t(20 + i % 70)});
         }
@@ -54,7 +56,7 @@ struct Session {
         for (int i = 0; i < 1000; ++i) {
             uint32_t state = 0;
             std::vector<WcBSSID> scan;
-            if (adapter->GetState(&state) == 0 && state == WC_ADAPTER_STATE_DHCP_SUCCESS &&
+            if (adapter->GetState(&state) == 0 && state == WC_ADAPTER_STATE_CONNECTED &&
                 driver->GetBSSIDList(&scan) == 0 && scan.size() == 50)
                 return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -68,7 +70,6 @@ struct Session {
     }
 
     ~Session() {
-        if (driver) driver->Release();
         if (adapter) adapter->Release();
         if (manager) manager->Release();
         if (api) api->Release();
@@ -116,6 +117,31 @@ void BM_MonitorCycle(benchmark::State& state) {
 BENCHMARK(BM_MonitorCycle)->Unit(benchmark::kMicrosecond);
 // With the library's own thread (its GLib loop, where libnm works) counted.
 BENCHMARK(BM_MonitorCycle)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+
+// The cycle's calls one by one, to see where its time goes.
+void BM_Call(benchmark::State& state, size_t (*call)(Session&, CollectCycle&)) {
+    if (!g_session) {
+        state.SkipWithError("no NetworkManager session");
+        return;
+    }
+    CollectCycle cycle;
+    for (auto _ : state) benchmark::DoNotOptimize(call(*g_session, cycle));
+}
+#define ZELVO_CALL(name, expression)                                                                              \
+    BENCHMARK_CAPTURE(BM_Call, name, [](Session& s, CollectCycle& c) -> size_t {                                   \
+        uint32_t u = 0;                                                                                            \
+        int32_t i = 0;                                                                                             \
+        (void)u, (void)i, (void)c;                                                                                 \
+        return size_t(expression);                                                                                 \
+    })->Unit(benchmark::kMicrosecond)
+ZELVO_CALL(GetDiagnosticData, s.driver->GetDiagnosticData(&c.diag));
+ZELVO_CALL(GetAPInfo, s.driver->GetAPInfo(&c.ap));
+ZELVO_CALL(GetStatistics, s.driver->GetStatistics(&c.stats));
+ZELVO_CALL(GetBSSIDList, s.driver->GetBSSIDList(&c.scan));
+ZELVO_CALL(GetUpTime, s.driver->GetUpTime(&i));
+ZELVO_CALL(GetSignalQuality, s.driver->GetSignalQuality(&i));
+ZELVO_CALL(GetMICAlgorithm, s.driver->GetMICAlgorithm(&u));
+ZELVO_CALL(GetState, s.adapter->GetState(&u));
 
 }  // namespace
 

@@ -6,7 +6,7 @@
 #   process - CPU of every thread of the process (the library over NetworkManager does its work
 #             on its own GLib loop thread, so this is its cycle's own cost)
 # and the D-Bus method calls one cycle costs on the NetworkManager library. Target: the process
-# ratio at most 5.
+# ratio at most 5. nm_collect_bench --benchmark_filter=BM_Call shows the cycle's calls one by one.
 # Usage: measure.sh [BINDIR]  (default: build-bench/bin of the source tree; a Release build with
 # the benchmarks on). MEASURE_REPETITIONS (default 5) sets the repetitions; the medians count.
 set -euo pipefail
@@ -41,8 +41,8 @@ for kind in ("thread", "process"):
     print(f"{kind:8s} CPU per cycle: simulated {s:8.2f} us, NetworkManager {n:8.2f} us, ratio {n / s:6.2f}x")
 print(f"networks in range: simulated {sim['thread']['networks']:.0f}, NetworkManager {nm['thread']['networks']:.0f}")
 print(f"D-Bus method calls per NetworkManager cycle: {nm['thread']['dbus_calls']:.2f}")
-print("by member, over the counted cycles:")
-for line in open(sys.argv[3]):
-    if line.startswith("  "):
-        print(line.rstrip())
+members = [line.rstrip() for line in open(sys.argv[3]) if line.startswith("  ")]
+if members:
+    print("by member, over the counted cycles:")
+    print("\n".join(members))
 PY
