@@ -8,11 +8,11 @@ BusCallCounter::~BusCallCounter() {
 
 bool BusCallCounter::Start(const std::string& address, std::string* error) {
     GError* e = nullptr;
-    m_connection = g_dbus_connection_new_for_address_sync(
-        address.c_str(),
-        GDBusConnectionFlags(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                             G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-        nullptr, nullptr, &e);
+    m_connection =
+        g_dbus_connection_new_for_address_sync(address.c_str(),
+                                               GDBusConnectionFlags(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                                                    G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+                                               nullptr, nullptr, &e);
     if (!m_connection) {
         *error = e ? e->message : "cannot connect";
         g_clear_error(&e);

@@ -11,8 +11,8 @@
 #include <filesystem>
 #include <thread>
 
-#include "BusCallCounter.h"
 #include "../zelcore/CollectCycle.h"
+#include "BusCallCounter.h"
 #include "tools/zelvo-shots/NmMockWorld.h"
 #include "zelcore/WcAdapterManager.h"
 #include "zelcore/WcAdapterState.h"
@@ -43,9 +43,8 @@ struct Session {
             std::snprintf(name, sizeof name, "n%d", i);
             std::snprintf(ssid, sizeof ssid, "Net%d", i);
             std::snprintf(bssid, sizeof bssid, "00:50:F2:00:%02X:%02X", i / 256, i % 256);
-            more.push_back({name, ssid, bssid, 0, 0, 0,
-                            i % 3 == 0 ? 5180u + 20u * (i % 8) : 2412u + 5u * (i % 11), 54000, 2,
-                            uint8_t(20 + i % 70)});
+            more.push_back({name, ssid, bssid, 0, 0, 0, i % 3 == 0 ? 5180u + 20u * (i % 8) : 2412u + 5u * (i % 11),
+                            54000, 2, uint8_t(20 + i % 70)});
         }
         if (!world.Bus().AddAccessPoints(world.Device(), more) || !world.Connect(&error)) return false;
         setenv("ZELVO_CLIENT", "nm", 1);
@@ -127,12 +126,12 @@ void BM_Call(benchmark::State& state, size_t (*call)(Session&, CollectCycle&)) {
     CollectCycle cycle;
     for (auto _ : state) benchmark::DoNotOptimize(call(*g_session, cycle));
 }
-#define ZELVO_CALL(name, expression)                                                                              \
-    BENCHMARK_CAPTURE(BM_Call, name, [](Session& s, CollectCycle& c) -> size_t {                                   \
-        uint32_t u = 0;                                                                                            \
-        int32_t i = 0;                                                                                             \
-        (void)u, (void)i, (void)c;                                                                                 \
-        return size_t(expression);                                                                                 \
+#define ZELVO_CALL(name, expression)                                             \
+    BENCHMARK_CAPTURE(BM_Call, name, [](Session& s, CollectCycle& c) -> size_t { \
+        uint32_t u = 0;                                                          \
+        int32_t i = 0;                                                           \
+        (void)u, (void)i, (void)c;                                               \
+        return size_t(expression);                                               \
     })->Unit(benchmark::kMicrosecond)
 ZELVO_CALL(GetDiagnosticData, s.driver->GetDiagnosticData(&c.diag));
 ZELVO_CALL(GetAPInfo, s.driver->GetAPInfo(&c.ap));

@@ -136,8 +136,8 @@ protected:
     }
 
     std::string Diagnosis() {
-        return ReadFile(root / "view.txt") + "\n--- library log\n" + ReadFile(root / "zelcore.log") +
-               "\n--- trace\n" + ReadFile(root / "Zelvo.txt") + "\n--- library trace\n" + ReadFile(root / "wmapp.txt");
+        return ReadFile(root / "view.txt") + "\n--- library log\n" + ReadFile(root / "zelcore.log") + "\n--- trace\n" +
+               ReadFile(root / "Zelvo.txt") + "\n--- library trace\n" + ReadFile(root / "wmapp.txt");
     }
 
     FreshRoot root;

@@ -61,8 +61,7 @@ bool NmMockWorld::Connect(std::string* error) {
     return done;
 }
 
-bool NmMockWorld::WriteCounters(const std::string& root, const std::string& iface, uint64_t txBytes,
-                                uint64_t rxBytes) {
+bool NmMockWorld::WriteCounters(const std::string& root, const std::string& iface, uint64_t txBytes, uint64_t rxBytes) {
     const std::string folder = root + "/class/net/" + iface + "/statistics/";
     std::error_code failed;
     std::filesystem::create_directories(folder, failed);
@@ -70,9 +69,16 @@ bool NmMockWorld::WriteCounters(const std::string& root, const std::string& ifac
     const struct {
         const char* name;
         uint64_t value;
-    } counters[] = {{"tx_bytes", txBytes}, {"rx_bytes", rxBytes}, {"tx_packets", txBytes / 1200},
-                    {"rx_packets", rxBytes / 1400}, {"tx_errors", 0}, {"rx_errors", 3},
-                    {"tx_dropped", 0}, {"rx_dropped", 12}, {"multicast", 211}, {"rx_crc_errors", 3}};
+    } counters[] = {{"tx_bytes", txBytes},
+                    {"rx_bytes", rxBytes},
+                    {"tx_packets", txBytes / 1200},
+                    {"rx_packets", rxBytes / 1400},
+                    {"tx_errors", 0},
+                    {"rx_errors", 3},
+                    {"tx_dropped", 0},
+                    {"rx_dropped", 12},
+                    {"multicast", 211},
+                    {"rx_crc_errors", 3}};
     for (const auto& c : counters) {
         std::ofstream out(folder + c.name);
         if (!(out << c.value << "\n")) return false;

@@ -570,8 +570,8 @@ void WmAppPropSheet::WriteViewLog() {
         networks.clear();
     WmAppPropPage* page = isVisible() ? ActivePage() : nullptr;
     const unsigned picture = m_trayIcon->IsDisplayed() ? m_trayIcon->LastPicture() : 0;
-    m_viewLog->Write(WmViewLog::Describe(picture, m_trayIcon->Tooltip(), page ? page->Caption() : QString(), page,
-                                         networks));
+    const QString caption = page ? page->Caption() : QString();
+    m_viewLog->Write(WmViewLog::Describe(picture, m_trayIcon->Tooltip(), caption, page, networks));
 }
 
 // ---- menus and commands ----
