@@ -165,9 +165,10 @@ void RenderTrayMenu(WmStatusSourceClient* source, WmTrayPreferences& preferences
     menu.popup(QPoint(0, 0));
     QApplication::processEvents();
     Save(menu.grab().toImage(), QStringLiteral("WmTrayMenu"));
-    // The profile choice as it opens beside the menu.
+    // The profile choice as it opens beside the menu (a library without profiles offers none).
     for (QAction* action : menu.actions()) {
-        if (action->menu() && action->text() == ResourceChain::Instance().LoadString(2203)) {
+        if (action->menu() && !action->menu()->isEmpty() &&
+            action->text() == ResourceChain::Instance().LoadString(2203)) {
             action->menu()->popup(QPoint(0, 0));
             QApplication::processEvents();
             Save(action->menu()->grab().toImage(), QStringLiteral("WmTrayMenu-SelectProfile"));
