@@ -55,7 +55,8 @@ struct Session {
         for (int i = 0; i < 1000; ++i) {
             uint32_t state = 0;
             std::vector<WcBSSID> scan;
-            if (adapter->GetState(&state) == 0 && state == WC_ADAPTER_STATE_CONNECTED &&
+            if (adapter->GetState(&state) == 0 &&
+                (state == WC_ADAPTER_STATE_CONNECTED || state == WC_ADAPTER_STATE_DHCP_SUCCESS) &&
                 driver->GetBSSIDList(&scan) == 0 && scan.size() == 50)
                 return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(10));

@@ -95,12 +95,14 @@ bool ShotWorld::Connect(std::string* error, const std::function<bool(std::string
     }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     // The simulated library ends a connection with its address step; NetworkManager's activated
-    // device reads as connected, its address with it.
-    const uint32_t linked = join ? WC_ADAPTER_STATE_CONNECTED : WC_ADAPTER_STATE_DHCP_SUCCESS;
+    // device may read as connected without it, its address already there.
+    auto linked = [&](uint32_t state) {
+        return state == WC_ADAPTER_STATE_DHCP_SUCCESS || (join && state == WC_ADAPTER_STATE_CONNECTED);
+    };
     while (std::chrono::steady_clock::now() < deadline) {
         uint32_t state = 0;
         std::string ip;
-        if (m_source->GetAdapterState(state) && state == linked && m_source->GetIPAddress(ip) && !ip.empty()) {
+        if (m_source->GetAdapterState(state) && linked(state) && m_source->GetIPAddress(ip) && !ip.empty()) {
             m_source->RunMonitorCycle();
             return true;
         }
