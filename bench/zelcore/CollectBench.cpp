@@ -9,6 +9,7 @@
 #include <fstream>
 #include <thread>
 
+#include "CollectCycle.h"
 #include "zelcore/WcAdapter.h"
 #include "zelcore/WcAdapterConfig.h"
 #include "zelcore/WcAdapterDriver.h"
@@ -98,41 +99,15 @@ void BM_MonitorCycle(benchmark::State& state) {
         s.Close();
         return;
     }
-    WcAdapterDriver* d = s.driver;
-    WcDriverDiagnosticData diag{};
-    WcDriverStatisticData stats{};
-    WcDriverStatisticData2 stats2{};
-    std::vector<WcBSSID> scan;
-    WcAPInfo ap;
-    uint32_t u = 0;
-    int32_t i = 0;
+    CollectCycle cycle;
     size_t networks = 0;
-    for (auto _ : state) {
-        d->GetDiagnosticData(&diag);
-        d->GetConnectionMode(&u);
-        d->GetRadioState(&u);
-        d->GetAPInfo(&ap);
-        d->GetHardwareStatus(&u);
-        d->GetStatistics(&stats);
-        d->GetStatistics2(&stats2);
-        d->GetBSSIDList(&scan);
-        d->GetMICAlgorithm(&u);
-        d->GetAuthAlgorithm(&u);
-        d->GetUpTime(&i);
-        d->GetTransmitPower(&u);
-        d->GetNoiseFloor(&i);
-        d->GetSignalQuality(&i);
-        d->GetAPPowerControl(&u);
-        d->GetQosInfo(&u);
-        s.adapter->GetState(&u);
-        networks = scan.size();
-        benchmark::DoNotOptimize(diag);
-        benchmark::DoNotOptimize(stats);
-    }
+    for (auto _ : state) networks = cycle.Run(s.adapter, s.driver);
     state.counters["networks"] = static_cast<double>(networks);
     s.Close();
 }
 BENCHMARK(BM_MonitorCycle)->Unit(benchmark::kMicrosecond);
+// With the library's own threads counted, as the NetworkManager library's cycle is (bench/nm).
+BENCHMARK(BM_MonitorCycle)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
 }  // namespace
 

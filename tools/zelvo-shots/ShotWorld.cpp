@@ -12,6 +12,7 @@
 #include "wmapp/app/WmResources.h"
 #include "wmapp/status/WmStatusSourceClient.h"
 #include "zelcore/WcAdapterConfig.h"
+#include "zelcore/WcAdapterState.h"
 #include "zelcore/WcProfileManager.h"
 #include "zelcore/ZelcoreLoader.h"
 #include "zelgui/monitor/WgAdapterMonitorManager.h"
@@ -49,7 +50,7 @@ bool ShotWorld::Open(const std::string& binDir, std::string* error) {
     WgClientRoot::Set(m_client);
     m_source = std::make_unique<WmStatusSourceClient>(m_client);
     if (!m_source->HasAdapter()) {
-        *error = "the simulated world has no adapter";
+        *error = "the client library has no adapter";
         return false;
     }
     return true;
@@ -79,20 +80,29 @@ WcProfile* StoreProfile(WcProfileManager* store, const std::string& name, const 
 
 }  // namespace
 
-bool ShotWorld::Connect(std::string* error) {
-    WcProfileManager* store = m_source->ProfileManager();
-    WcProfile* home = StoreProfile(store, "Home", "HomeNet", WC_SECURITY_PSK, "correct horse battery");
-    StoreProfile(store, "Cafe", "CafeFree", WC_SECURITY_DISABLED, "");
+bool ShotWorld::Connect(std::string* error, const std::function<bool(std::string*)>& join) {
     m_listening = m_source->Adapter()->RegisterForEvents(&m_events, 0xFFFFFFFFu) == WC_STATUS_SUCCESS;
-    if (!home || m_source->AdapterConfig()->SetActiveProfile(home, WC_ACTIVATE_NORMAL) != WC_STATUS_SUCCESS) {
-        *error = "cannot store or activate the profile";
-        return false;
+    if (join) {
+        if (!join(error)) return false;
+    } else {
+        WcProfileManager* store = m_source->ProfileManager();
+        WcProfile* home = StoreProfile(store, "Home", "HomeNet", WC_SECURITY_PSK, "correct horse battery");
+        StoreProfile(store, "Cafe", "CafeFree", WC_SECURITY_DISABLED, "");
+        if (!home || m_source->AdapterConfig()->SetActiveProfile(home, WC_ACTIVATE_NORMAL) != WC_STATUS_SUCCESS) {
+            *error = "cannot store or activate the profile";
+            return false;
+        }
     }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    // The simulated library ends a connection with its address step; NetworkManager's activated
+    // device may read as connected without it, its address already there.
+    auto linked = [&](uint32_t state) {
+        return state == WC_ADAPTER_STATE_DHCP_SUCCESS || (join && state == WC_ADAPTER_STATE_CONNECTED);
+    };
     while (std::chrono::steady_clock::now() < deadline) {
         uint32_t state = 0;
         std::string ip;
-        if (m_source->GetAdapterState(state) && state == 901 && m_source->GetIPAddress(ip) && !ip.empty()) {
+        if (m_source->GetAdapterState(state) && linked(state) && m_source->GetIPAddress(ip) && !ip.empty()) {
             m_source->RunMonitorCycle();
             return true;
         }

@@ -1,7 +1,9 @@
 #pragma once
 // The scene the pictures are taken in: a fresh ZELVO_ROOT, the program's and the default OEM
-// resources, the simulated client library on its built-in world, and the adapter connected to
-// the WPA2 network with a stored profile.
+// resources, the client library ZELVO_CLIENT names (the simulated one on its built-in world by
+// default), and the adapter connected to the WPA2 network (with a stored profile on the simulated
+// library).
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -22,8 +24,9 @@ public:
 
     // Sets up everything; false with *error when a piece is missing.
     bool Open(const std::string& binDir, std::string* error);
-    // Stores profiles, activates the WPA2 one and waits for the address.
-    bool Connect(std::string* error);
+    // Stores profiles, activates the WPA2 one and waits for the address. With `join`, that runs
+    // in place of the profiles (a NetworkManager world connects without them).
+    bool Connect(std::string* error, const std::function<bool(std::string*)>& join = {});
 
     WmStatusSourceClient* Source() const { return m_source.get(); }
     // The adapter's events since Connect, as the Events History shows them.

@@ -3,7 +3,14 @@
 // with its profiles, the tray pictures, the tray menu, the list of networks and its column settings, the client
 // software and wireless service dialogs and a radio message on the simulated
 // adapter (connected to its WPA2 network) to PNG files in OUTDIR, one per window, named after the window's class.
+// zelvo-shots --nm OUTDIR: the windows that show the adapter, on the client library over NetworkManager, with
+// python3-dbusmock playing NetworkManager on a private bus (NmMockWorld).
 // Runs without a display.
+#ifdef ZELVO_SHOTS_NM
+// GLib first: Qt's "signals" keyword would break its headers.
+#include "NmMockWorld.h"
+#endif
+
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -18,9 +25,15 @@
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTabWidget>
+#include <QThread>
 #include <QVBoxLayout>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "ClientSoftwareShots.h"
@@ -152,9 +165,10 @@ void RenderTrayMenu(WmStatusSourceClient* source, WmTrayPreferences& preferences
     menu.popup(QPoint(0, 0));
     QApplication::processEvents();
     Save(menu.grab().toImage(), QStringLiteral("WmTrayMenu"));
-    // The profile choice as it opens beside the menu.
+    // The profile choice as it opens beside the menu (a library without profiles offers none).
     for (QAction* action : menu.actions()) {
-        if (action->menu() && action->text() == ResourceChain::Instance().LoadString(2203)) {
+        if (action->menu() && !action->menu()->isEmpty() &&
+            action->text() == ResourceChain::Instance().LoadString(2203)) {
             action->menu()->popup(QPoint(0, 0));
             QApplication::processEvents();
             Save(action->menu()->grab().toImage(), QStringLiteral("WmTrayMenu-SelectProfile"));
@@ -264,27 +278,68 @@ void UseNativeLook(QApplication& app) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // An option (--help, -h) is not a folder to fill with pictures.
-    if (argc != 2 || argv[1][0] == '-') {
-        std::fprintf(stderr, "usage: zelvo-shots OUTDIR\n");
+    // An option other than --nm (--help, -h) is not a folder to fill with pictures.
+    const bool nm = argc == 3 && std::strcmp(argv[1], "--nm") == 0;
+    const char* outDir = argc == 2 ? argv[1] : nm ? argv[2] : nullptr;
+    if (!outDir || outDir[0] == '-') {
+        std::fprintf(stderr, "usage: zelvo-shots [--nm] OUTDIR\n");
         return 2;
     }
+#ifdef ZELVO_SHOTS_NM
+    std::unique_ptr<NmMockWorld> nmWorld;
+    std::string error;
+    if (nm) {
+        nmWorld = std::make_unique<NmMockWorld>();
+        if (!nmWorld->Start(&error)) {
+            std::fprintf(stderr, "zelvo-shots: the NetworkManager mock: %s\n", error.c_str());
+            return 1;
+        }
+        setenv("ZELVO_CLIENT", "nm", 1);
+    }
+#else
+    std::string error;
+    if (nm) {
+        std::fprintf(stderr, "zelvo-shots: built without the NetworkManager client library (libnm)\n");
+        return 1;
+    }
+#endif
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     UseNativeLook(app);
-    g_outDir = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
+    g_outDir = QFileInfo(QString::fromLocal8Bit(outDir)).absoluteFilePath();
     if (!QDir().mkpath(g_outDir)) {
         std::fprintf(stderr, "zelvo-shots: cannot make %s\n", qPrintable(g_outDir));
         return 1;
     }
 
     ShotWorld world;
-    std::string error;
-    if (!world.Open(QCoreApplication::applicationDirPath().toStdString(), &error) || !world.Connect(&error)) {
+    std::function<bool(std::string*)> join;
+#ifdef ZELVO_SHOTS_NM
+    if (nm) join = [&](std::string* e) { return nmWorld->Connect(e); };
+#endif
+    if (!world.Open(QCoreApplication::applicationDirPath().toStdString(), &error) || !world.Connect(&error, join)) {
         std::fprintf(stderr, "zelvo-shots: %s\n", error.c_str());
         return 1;
     }
     WmTrayPreferences preferences(world.Source());
+#ifdef ZELVO_SHOTS_NM
+    if (nm) {
+        // NetworkManager counts bytes only once the library asked for its statistics refresh.
+        for (int i = 0; i < 100 && !nmWorld->Bus().SetTraffic(nmWorld->Device(), 48213377, 391004522); ++i) {
+            world.Source()->RunMonitorCycle();
+            QThread::msleep(50);
+        }
+        const std::vector<std::string> events = world.EventLines();
+        RenderPages(world.Source(), events);
+        RenderTrayMenu(world.Source(), preferences);
+        RenderAdvancedStatistics(world.Source());
+        RenderConnectionStatus(world.Source());
+        StatusDialogShots::Render(world.Source(), Save);
+        RenderMainWindow(world.Source(), events);
+        NetworkShots::Render(Save);
+        return g_failures == 0 ? 0 : 1;
+    }
+#endif
     RenderPages(world.Source(), world.EventLines());
     RenderTrayPictures();
     RenderTrayMenu(world.Source(), preferences);

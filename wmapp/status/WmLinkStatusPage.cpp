@@ -117,6 +117,16 @@ void WmLinkStatusPage::BuildLayout() {
 
 bool WmLinkStatusPage::OnInitDialog() {
     ApplyLabels(kLabels);
+    // Each value says what it is to assistive tools: its row's label.
+    for (const Row& r : kRows) {
+        const QString name = ControlText(r.label);
+        if (r.value != 0) {
+            Control(r.value)->setAccessibleName(name);
+        } else {
+            m_bar->setAccessibleName(name);
+            Control(IDC_SIGNAL_WORD)->setAccessibleName(name);
+        }
+    }
     if (auto* banner = ControlAs<QLabel>(IDC_BANNER))
         banner->setPixmap(QPixmap::fromImage(ResourceChain::Instance().LoadBitmapImage(IDB_BANNER)));
     LoadLogo();

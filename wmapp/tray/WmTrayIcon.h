@@ -107,6 +107,7 @@ public:
 
     bool IsDisplayed() const { return m_displayed; }
     unsigned LastPicture() const { return m_lastPicture; }
+    const QString& Tooltip() const { return m_tooltip; }
     TrayIcon* Icon() const { return m_icon.get(); }
     QMenu* Menu() const { return m_menu.get(); }
 

@@ -39,6 +39,7 @@
 #include "wmapp/window/WmHelp.h"
 #include "wmapp/window/WmMainMenuShaper.h"
 #include "wmapp/window/WmPowerEvents.h"
+#include "wmapp/window/WmViewLog.h"
 #include "zelcore/WcAdapterConfig.h"
 #include "zelcore/WcDriverTypes.h"
 #include "zelcore/WcProfile.h"
@@ -157,6 +158,7 @@ WmAppPropSheet::WmAppPropSheet(const QString& caption, Parts parts, QWidget* par
     m_trayPreferencesDlg = new WmTrayPreferencesDlg(m_trayPreferences.get(), this);
     m_displaySettingsDlg = new WmDisplaySettingsDlg(this);
     m_trayIcon = std::make_unique<WmTrayIcon>(m_sourceUsed, m_trayPreferences.get(), std::move(parts.trayIcon));
+    m_viewLog = WmViewLog::FromEnvironment();
     m_trayIcon->SetCommandHandler([this](unsigned id) { OnCommand(id); });
     m_trayIcon->SetModalGuard([this] { return BringPreferencesForward(); });
     m_trayIcon->SetMenuBuilder([this](QMenu* menu) {
@@ -556,6 +558,20 @@ void WmAppPropSheet::CheckZeroConfigAndProfiles() {
             if (WmAppConfig* config = WmAppConfig::Instance()) config->CreateDefaultProfile();
     }
     m_trayIcon->UpdateTrayIcon(m_trayEnabled);
+    if (m_viewLog) WriteViewLog();
+}
+
+void WmAppPropSheet::WriteViewLog() {
+    // Runs while this tick holds the library's lock, so the networks are the monitor's last ones.
+    std::vector<WcBSSID> networks;
+    uint32_t count = 0;
+    if (WgAdapterMonitor* monitor = MonitorOf(m_sourceUsed);
+        !monitor || monitor->GetBssidList(&networks, &count) != WG_SUCCESS)
+        networks.clear();
+    WmAppPropPage* page = isVisible() ? ActivePage() : nullptr;
+    const unsigned picture = m_trayIcon->IsDisplayed() ? m_trayIcon->LastPicture() : 0;
+    const QString caption = page ? page->Caption() : QString();
+    m_viewLog->Write(WmViewLog::Describe(picture, m_trayIcon->Tooltip(), caption, page, networks));
 }
 
 // ---- menus and commands ----

@@ -38,6 +38,7 @@ class WmStartupCheckConfig;
 class WmStatisticsPage;
 class WmStatusSource;
 class WmTrayIcon;
+class WmViewLog;
 class WmTrayPreferences;
 class WmTrayPreferencesDlg;
 
@@ -188,6 +189,8 @@ private:
     // Brings the tray Preferences dialog forward when it is open; false when it is not.
     bool BringPreferencesForward();
     void WriteFirstPaint();
+    // What the window and the tray show, for a run without anyone at the screen.
+    void WriteViewLog();
 
     QTabWidget* m_tabs;
     QMenuBar* m_menuBar = nullptr;
@@ -230,4 +233,5 @@ private:
     unsigned m_vendor = 0;
     WmTitle m_title;
     WmMonitorGate m_monitorGate;
+    std::unique_ptr<WmViewLog> m_viewLog;
 };
