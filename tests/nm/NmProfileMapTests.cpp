@@ -139,7 +139,9 @@ const std::vector<Edit>& RoundTripCases() {
         {"5 GHz with a public safety band", [](WcProfileData& d) { d.wirelessModes = WC_WIRELESS_MODE_A | 0x300; }},
         {"one preferred access point locks the BSSID", [](WcProfileData& d) { d.preferredAp[0] = "0013E8A1B2C3"; }},
         {"several preferred access points",
-         [](WcProfileData& d) { d.preferredAp = {"", "0013E8A1B2C3", "0013E8A1B2C4", "00DEADBEEF01"}; }},
+         [](WcProfileData& d) {
+             d.preferredAp = {"", "0013E8A1B2C3", "0013E8A1B2C4", "00DEADBEEF01"};
+         }},
         {"ad hoc on channel 11",
          [](WcProfileData& d) {
              d.networkType = WC_NETWORK_TYPE_ADHOC;
@@ -590,7 +592,9 @@ TEST(NmProfileMap, SecretsStayInTheSecretSettingsWithTheirFlags) {
              d.passphrase = "passphrase-x1";
          },
          "passphrase-x1",
-         [](NMConnection* c) { return nm_setting_wireless_security_get_psk(nm_connection_get_setting_wireless_security(c)); },
+         [](NMConnection* c) {
+             return nm_setting_wireless_security_get_psk(nm_connection_get_setting_wireless_security(c));
+         },
          [](NMConnection* c) {
              return nm_setting_wireless_security_get_psk_flags(nm_connection_get_setting_wireless_security(c));
          },
@@ -601,7 +605,8 @@ TEST(NmProfileMap, SecretsStayInTheSecretSettingsWithTheirFlags) {
              d.loginName = "anna";
              d.loginPassword = "leap-pw-2";
          },
-         "leap-pw-2", [](NMConnection* c) { return nm_setting_802_1x_get_password(nm_connection_get_setting_802_1x(c)); },
+         "leap-pw-2",
+         [](NMConnection* c) { return nm_setting_802_1x_get_password(nm_connection_get_setting_802_1x(c)); },
          [](NMConnection* c) { return nm_setting_802_1x_get_password_flags(nm_connection_get_setting_802_1x(c)); },
          true},
         {"LEAP password asked each time",
@@ -611,7 +616,8 @@ TEST(NmProfileMap, SecretsStayInTheSecretSettingsWithTheirFlags) {
              d.loginPassword = "leap-pw-3";
              d.autoPrompt = 1;
          },
-         "leap-pw-3", [](NMConnection* c) { return nm_setting_802_1x_get_password(nm_connection_get_setting_802_1x(c)); },
+         "leap-pw-3",
+         [](NMConnection* c) { return nm_setting_802_1x_get_password(nm_connection_get_setting_802_1x(c)); },
          [](NMConnection* c) { return nm_setting_802_1x_get_password_flags(nm_connection_get_setting_802_1x(c)); },
          false},
         {"GTC token",
@@ -620,7 +626,8 @@ TEST(NmProfileMap, SecretsStayInTheSecretSettingsWithTheirFlags) {
              d.userName = "anna";
              d.password = "token-123";
          },
-         "token-123", [](NMConnection* c) { return nm_setting_802_1x_get_password(nm_connection_get_setting_802_1x(c)); },
+         "token-123",
+         [](NMConnection* c) { return nm_setting_802_1x_get_password(nm_connection_get_setting_802_1x(c)); },
          [](NMConnection* c) { return nm_setting_802_1x_get_password_flags(nm_connection_get_setting_802_1x(c)); },
          false},
         {"TTLS password",
@@ -629,7 +636,8 @@ TEST(NmProfileMap, SecretsStayInTheSecretSettingsWithTheirFlags) {
              d.userName = "anna";
              d.password = "ttls-pw-4";
          },
-         "ttls-pw-4", [](NMConnection* c) { return nm_setting_802_1x_get_password(nm_connection_get_setting_802_1x(c)); },
+         "ttls-pw-4",
+         [](NMConnection* c) { return nm_setting_802_1x_get_password(nm_connection_get_setting_802_1x(c)); },
          [](NMConnection* c) { return nm_setting_802_1x_get_password_flags(nm_connection_get_setting_802_1x(c)); },
          true},
         {"SIM PIN",
@@ -868,8 +876,11 @@ TEST(NmProfileMap, WhatCannotBeExpressedIsRefusedWithAReason) {
          },
          "channel 40"},
         {"SSID of more than 32 bytes",
-         [](WcProfileData& d) { d.ssid[0] = "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"
-                                            "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"; },
+         [](WcProfileData& d) {
+             d.ssid[0] =
+                 "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"
+                 "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9";
+         },
          "32 bytes"},
         {"record past its limits", [](WcProfileData& d) { d.txKeyIndex = 9; }, "invalid profile"},
         {"empty SSID", [](WcProfileData& d) { d.ssid[0].clear(); }, "NetworkManager refuses"},
@@ -890,6 +901,74 @@ TEST(NmProfileMap, WhatCannotBeExpressedIsRefusedWithAReason) {
     const NmProfileMap::Result r = NmProfileMap::ToConnection(Base(), nullptr, kUuid, {true, 5000}, nullptr);
     EXPECT_EQ(r.connection, nullptr);
     EXPECT_NE(r.error.find("priority 5000"), std::string::npos) << r.error;
+}
+
+}  // namespace
+
+namespace {
+
+// Security settings as other tools write them, the method they read as, and that an edit of
+// another field leaves them as they are.
+TEST(NmProfileMap, SecurityOfOtherToolsReadsAsTheNearestMethodAndStaysUntilChanged) {
+    const struct {
+        const char* name;
+        std::function<void(NMSettingWirelessSecurity*, NMSetting8021x*)> build;
+        int32_t type;
+        uint8_t wpaMode;
+    } cases[] = {
+        {"LEAP in the wireless security setting",
+         [](NMSettingWirelessSecurity* ws, NMSetting8021x*) {
+             g_object_set(ws, NM_SETTING_WIRELESS_SECURITY_KEY_MGMT, "ieee8021x", NM_SETTING_WIRELESS_SECURITY_AUTH_ALG,
+                          "leap", NM_SETTING_WIRELESS_SECURITY_LEAP_USERNAME, "anna", nullptr);
+         },
+         WC_SECURITY_LEAP, 0},
+        {"EAP-TTLS with PAP inside",
+         [](NMSettingWirelessSecurity* ws, NMSetting8021x* x) {
+             g_object_set(ws, NM_SETTING_WIRELESS_SECURITY_KEY_MGMT, "wpa-eap", nullptr);
+             nm_setting_802_1x_add_eap_method(x, "ttls");
+             g_object_set(x, NM_SETTING_802_1X_IDENTITY, "anna", NM_SETTING_802_1X_PHASE2_AUTH, "pap", nullptr);
+         },
+         WC_SECURITY_EAP_TTLS, 1},
+        {"EAP-PWD, a method the record has no type for",
+         [](NMSettingWirelessSecurity* ws, NMSetting8021x* x) {
+             g_object_set(ws, NM_SETTING_WIRELESS_SECURITY_KEY_MGMT, "wpa-eap", nullptr);
+             nm_setting_802_1x_add_eap_method(x, "pwd");
+             g_object_set(x, NM_SETTING_802_1X_IDENTITY, "anna", NM_SETTING_802_1X_PASSWORD, "pwd-pw", nullptr);
+         },
+         WC_SECURITY_HOST_BASED_EAP, 1},
+        {"WPA3 personal",
+         [](NMSettingWirelessSecurity* ws, NMSetting8021x*) {
+             g_object_set(ws, NM_SETTING_WIRELESS_SECURITY_KEY_MGMT, "sae", NM_SETTING_WIRELESS_SECURITY_PSK,
+                          "sae passphrase", nullptr);
+         },
+         WC_SECURITY_PSK, 1},
+        {"enhanced open",
+         [](NMSettingWirelessSecurity* ws, NMSetting8021x*) {
+             g_object_set(ws, NM_SETTING_WIRELESS_SECURITY_KEY_MGMT, "owe", nullptr);
+         },
+         WC_SECURITY_DISABLED, 0},
+    };
+    for (const auto& k : cases) {
+        NmConnectionPtr c = ForeignConnection();
+        auto* ws = NM_SETTING_WIRELESS_SECURITY(nm_setting_wireless_security_new());
+        auto* x = NM_SETTING_802_1X(nm_setting_802_1x_new());
+        k.build(ws, x);
+        nm_connection_add_setting(c.get(), NM_SETTING(ws));
+        if (nm_setting_802_1x_get_num_eap_methods(x)) nm_connection_add_setting(c.get(), NM_SETTING(x));
+        else g_object_unref(x);
+        GError* error = nullptr;
+        ASSERT_TRUE(nm_connection_verify(c.get(), &error)) << k.name << ": " << error->message;
+        WcProfileData read = NmProfileMap::FromConnection(c.get());
+        EXPECT_EQ(read.securityType, k.type) << k.name;
+        EXPECT_EQ(read.wpaMode, k.wpaMode) << k.name;
+        read.clientName = "edited";
+        const NmProfileMap::Result r = Store(read, c.get());
+        ASSERT_TRUE(r.connection) << k.name << ": " << r.error;
+        NMSettingWirelessSecurity* kept = nm_connection_get_setting_wireless_security(r.connection.get());
+        EXPECT_STREQ(nm_setting_wireless_security_get_key_mgmt(kept), nm_setting_wireless_security_get_key_mgmt(ws))
+            << k.name;
+        EXPECT_TRUE(NmProfileMap::FromConnection(r.connection.get()) == read) << k.name;
+    }
 }
 
 }  // namespace

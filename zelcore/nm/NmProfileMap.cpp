@@ -68,10 +68,10 @@ void ReadSsid(NMConnection* c, WcProfileData* d) {
 
 // 802-11-wireless.mode
 bool WriteMode(const WcProfileData& d, NMConnection* c, const Context&, std::string*) {
-    g_object_set(Wireless(c), NM_SETTING_WIRELESS_MODE,
-                 d.networkType == WC_NETWORK_TYPE_ADHOC ? NM_SETTING_WIRELESS_MODE_ADHOC
-                                                        : NM_SETTING_WIRELESS_MODE_INFRA,
-                 nullptr);
+    g_object_set(
+        Wireless(c), NM_SETTING_WIRELESS_MODE,
+        d.networkType == WC_NETWORK_TYPE_ADHOC ? NM_SETTING_WIRELESS_MODE_ADHOC : NM_SETTING_WIRELESS_MODE_INFRA,
+        nullptr);
     return true;
 }
 void ReadMode(NMConnection* c, WcProfileData* d) { d->networkType = NetworkType(c); }
@@ -90,8 +90,7 @@ bool WriteBand(const WcProfileData& d, NMConnection* c, const Context&, std::str
         channel = d.adHocChannel;
         if (channel && !band) band = channel <= 14 ? "bg" : "a";
         if (channel && !nm_utils_wifi_is_channel_valid(channel, band))
-            return *error = "ad hoc channel " + std::to_string(channel) + " is not a channel of the " + band +
-                            " band",
+            return *error = "ad hoc channel " + std::to_string(channel) + " is not a channel of the " + band + " band",
                    false;
     } else {
         band = BandOf(d.wirelessModes);
@@ -185,8 +184,10 @@ bool WriteSecurity(const WcProfileData& d, NMConnection* c, const Context& conte
 }
 
 constexpr Part kParts[] = {
-    {WriteName, ReadName},   {WriteSsid, ReadSsid},           {WriteMode, ReadMode},   {WriteBand, ReadBand},
-    {WriteBssid, ReadBssid}, {WritePowerSave, ReadPowerSave}, {WriteOwner, ReadOwner}, {WriteSecurity, NmSecurityMap::Read},
+    {WriteName, ReadName},   {WriteSsid, ReadSsid},
+    {WriteMode, ReadMode},   {WriteBand, ReadBand},
+    {WriteBssid, ReadBssid}, {WritePowerSave, ReadPowerSave},
+    {WriteOwner, ReadOwner}, {WriteSecurity, NmSecurityMap::Read},
 };
 
 // What the connection's settings say, the default record's values elsewhere.
@@ -210,10 +211,8 @@ std::vector<ProfileText::Entry> Entries(const WcProfileData& d) {
 std::string UserKey(std::string_view field) {
     std::string key(NmProfileMap::kUserKeyPrefix);
     for (char c : field)
-        if (c == '[')
-            key += '.';
-        else if (c != ']')
-            key += c;
+        if (c == '[') key += '.';
+        else if (c != ']') key += c;
     return key;
 }
 std::string FieldOf(std::string_view userKey) {
@@ -224,10 +223,8 @@ std::string FieldOf(std::string_view userKey) {
         if (end == std::string_view::npos) end = userKey.size();
         const std::string_view part = userKey.substr(pos, end - pos);
         const bool index = !part.empty() && part.find_first_not_of("0123456789") == std::string_view::npos;
-        if (index && !field.empty())
-            field += "[" + std::string(part) + "]";
-        else
-            field += (field.empty() ? "" : ".") + std::string(part);
+        if (index && !field.empty()) field += "[" + std::string(part) + "]";
+        else field += (field.empty() ? "" : ".") + std::string(part);
         pos = end + 1;
     }
     return field;
@@ -365,13 +362,11 @@ NmProfileMap::Result NmProfileMap::ToConnection(const WcProfileData& record, NMC
         result.error = "invalid profile: " + why;
         return result;
     }
-    if (order.priority < -999 || order.priority > 999)
-        {
+    if (order.priority < -999 || order.priority > 999) {
         result.error = "priority " + std::to_string(order.priority) + " is outside -999..999";
         return result;
     }
-    if (existing && !nm_connection_is_type(existing, NM_SETTING_WIRELESS_SETTING_NAME))
-        {
+    if (existing && !nm_connection_is_type(existing, NM_SETTING_WIRELESS_SETTING_NAME)) {
         result.error = "the connection is not a Wi-Fi connection";
         return result;
     }
@@ -385,9 +380,9 @@ NmProfileMap::Result NmProfileMap::ToConnection(const WcProfileData& record, NMC
             if (probe == record) continue;  // the part says it already; what else it holds stays
         }
         if (!part.write(record, connection.get(), context, &why)) {
-        result.error = why;
-        return result;
-    }
+            result.error = why;
+            return result;
+        }
     }
     if (!WriteUserKeys(record, connection.get(), &result)) return result;
     g_object_set(nm_connection_get_setting_connection(connection.get()), NM_SETTING_CONNECTION_AUTOCONNECT,

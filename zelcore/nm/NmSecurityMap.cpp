@@ -92,8 +92,9 @@ public:
         case WC_SECURITY_EAP_MD5:
             return Fail("EAP-MD5 derives no keys, so NetworkManager cannot secure a wireless link with it");
         case WC_SECURITY_HOST_BASED_EAP:
-            return Fail("Host Based EAP leaves the method to another supplicant; NetworkManager needs the method "
-                        "in the connection");
+            return Fail(
+                "Host Based EAP leaves the method to another supplicant; NetworkManager needs the method "
+                "in the connection");
         default: return Fail("unknown security type " + std::to_string(d_.securityType));
         }
     }
@@ -123,7 +124,8 @@ private:
             any = true;
             const std::string which = "WEP key " + std::to_string(i + 1);
             if (d_.wepKey[i].size == 128 || key.size() == 32 || key.size() == 16)
-                return Fail(which + " has 128 bits of key material (152-bit WEP); NetworkManager takes 40 and 104 bits only");
+                return Fail(which +
+                            " has 128 bits of key material (152-bit WEP); NetworkManager takes 40 and 104 bits only");
             if (d_.keyIsHex) {
                 if ((key.size() != 10 && key.size() != 26) || !IsHex(key))
                     return Fail(which + " must have 10 or 26 hexadecimal digits");
@@ -152,8 +154,8 @@ private:
         if (!((n >= 8 && n <= 63) || (d_.passphrase.size() == 64 && IsHex(d_.passphrase))))
             return Fail("the WPA passphrase must have 8 to 63 characters or 64 hexadecimal digits");
         auto* s = AddWirelessSecurity("wpa-psk");
-        g_object_set(s, NM_SETTING_WIRELESS_SECURITY_PSK, d_.passphrase.c_str(),
-                     NM_SETTING_WIRELESS_SECURITY_PSK_FLAGS, kSaved, nullptr);
+        g_object_set(s, NM_SETTING_WIRELESS_SECURITY_PSK, d_.passphrase.c_str(), NM_SETTING_WIRELESS_SECURITY_PSK_FLAGS,
+                     kSaved, nullptr);
         if (adhoc) {
             // An ad hoc WPA network is an RSN IBSS: WPA2 with AES only.
             nm_setting_wireless_security_add_proto(s, "rsn");
@@ -182,8 +184,7 @@ private:
             return true;
         }
         std::string file;
-        if (IsFileReference(d_.rootAuthority))
-            file = d_.rootAuthority;
+        if (IsFileReference(d_.rootAuthority)) file = d_.rootAuthority;
         else if (!context_.certificates || !context_.certificates->Authority(d_.rootAuthority, &file))
             return Fail("the root certification authority " + d_.rootAuthority + " is not in the certificate store");
         GBytes* value = CertificateValue(file);
@@ -246,7 +247,10 @@ private:
             nm_setting_802_1x_add_eap_method(s, peap ? "peap" : "ttls");
             g_object_set(s, NM_SETTING_802_1X_IDENTITY, d_.userName.c_str(), NM_SETTING_802_1X_ANONYMOUS_IDENTITY,
                          d_.loginName.empty() ? nullptr : d_.loginName.c_str(), NM_SETTING_802_1X_PHASE2_AUTH,
-                         gtc ? "gtc" : innerCertificate ? "tls" : "mschapv2", nullptr);
+                         gtc                ? "gtc"
+                         : innerCertificate ? "tls"
+                                            : "mschapv2",
+                         nullptr);
             if (!Authority(s)) return false;
             if (innerCertificate) return ClientCertificate(s, d_.certificate, true);
             // A GTC token changes at every connection.
@@ -264,8 +268,7 @@ private:
             return true;
         case WC_SECURITY_EAP_SIM:
             nm_setting_802_1x_add_eap_method(s, "sim");
-            g_object_set(s, NM_SETTING_802_1X_IDENTITY, d_.loginName.empty() ? nullptr : d_.loginName.c_str(),
-                         nullptr);
+            g_object_set(s, NM_SETTING_802_1X_IDENTITY, d_.loginName.empty() ? nullptr : d_.loginName.c_str(), nullptr);
             Secret(s, NM_SETTING_802_1X_PIN, NM_SETTING_802_1X_PIN_FLAGS, d_.loginPassword, false, "loginPassword");
             return true;
         case WC_SECURITY_EAP_FAST: return Fast(s, temporary);
@@ -284,8 +287,7 @@ private:
             authorities.empty() || !context_.certificates ? std::string() : context_.certificates->PacFile(authorities);
         if (!authorities.empty() && pacFile.empty() && !d_.fastAutoProvisioning)
             return Fail("the PACs of the chosen authorities are in no PAC file, and automatic provisioning is off");
-        if (pacFile.empty() && !d_.fastAutoProvisioning)
-            return Fail("EAP-FAST needs a PAC or automatic provisioning");
+        if (pacFile.empty() && !d_.fastAutoProvisioning) return Fail("EAP-FAST needs a PAC or automatic provisioning");
         // 1: unauthenticated provisioning (anonymous Diffie-Hellman), 2: authenticated (server
         // certificate), 3: both.
         const char* provisioning = !d_.fastAutoProvisioning ? "0" : d_.fastProvValidateServer ? "2" : "3";
@@ -297,8 +299,9 @@ private:
         Secret(s, NM_SETTING_802_1X_PASSWORD, NM_SETTING_802_1X_PASSWORD_FLAGS, d_.password,
                d_.innerMethod == 2 ? !d_.gtcStaticPassword : temporary, "password");
         if (!d_.fastProvPassword.empty())
-            Dropped("fastProvPassword", "NetworkManager keeps one set of credentials; the provisioning password is "
-                                        "not saved");
+            Dropped("fastProvPassword",
+                    "NetworkManager keeps one set of credentials; the provisioning password is "
+                    "not saved");
         return true;
     }
 
@@ -316,7 +319,9 @@ void ReadWep(NMSettingWirelessSecurity* ws, WcProfileData* d) {
     for (guint32 i = 0; i < 4; ++i) {
         const std::string key = Text(nm_setting_wireless_security_get_wep_key(ws, i));
         d->wepKey[i].key = key;
-        d->wepKey[i].size = key.size() == 13 || key.size() == 26 ? 104 : key.size() == 16 || key.size() == 32 ? 128 : 40;
+        d->wepKey[i].size = key.size() == 13 || key.size() == 26   ? 104
+                            : key.size() == 16 || key.size() == 32 ? 128
+                                                                   : 40;
         if (!key.empty() && !hexKnown) {
             d->keyIsHex = (key.size() == 10 || key.size() == 26 || key.size() == 32) && IsHex(key);
             hexKnown = true;
@@ -378,10 +383,8 @@ void ReadEap(NMSetting8021x* s, WcProfileData* d) {
         d->password = Text(nm_setting_802_1x_get_password(s));
         d->passwordBits = Bits(d->password);
         d->innerMethod = phase2 == "gtc" ? 2 : 0;
-        if (d->innerMethod == 2)
-            d->gtcStaticPassword = !passwordAsked();
-        else
-            d->autoPrompt = passwordAsked();
+        if (d->innerMethod == 2) d->gtcStaticPassword = !passwordAsked();
+        else d->autoPrompt = passwordAsked();
         const std::string provisioning = Text(nm_setting_802_1x_get_phase1_fast_provisioning(s));
         d->fastAutoProvisioning = !provisioning.empty() && provisioning != "0";
         d->fastProvValidateServer = provisioning == "2";
@@ -406,7 +409,7 @@ void NmSecurityMap::Read(NMConnection* connection, WcProfileData* d) {
     const std::string keyMgmt = ws ? Text(nm_setting_wireless_security_get_key_mgmt(ws)) : "";
     d->securityType = WC_SECURITY_DISABLED;
     d->wpaMode = 0;
-    if (keyMgmt == "none" && Text(nm_setting_wireless_security_get_auth_alg(ws)) == "leap") {
+    if (keyMgmt == "ieee8021x" && Text(nm_setting_wireless_security_get_auth_alg(ws)) == "leap") {
         // LEAP as older tools write it: the credentials in the wireless security setting.
         d->securityType = WC_SECURITY_LEAP;
         d->loginName = Text(nm_setting_wireless_security_get_leap_username(ws));
@@ -432,7 +435,8 @@ void NmSecurityMap::Read(NMConnection* connection, WcProfileData* d) {
 }
 
 bool NmSecurityMap::IsSecretField(std::string_view key) {
-    static constexpr std::string_view secrets[] = {"wepKey[0].key", "wepKey[1].key", "wepKey[2].key", "wepKey[3].key",
-                                                   "passphrase",    "password",      "loginPassword", "fastProvPassword"};
+    static constexpr std::string_view secrets[] = {"wepKey[0].key", "wepKey[1].key",   "wepKey[2].key",
+                                                   "wepKey[3].key", "passphrase",      "password",
+                                                   "loginPassword", "fastProvPassword"};
     return std::find(std::begin(secrets), std::end(secrets), key) != std::end(secrets);
 }

@@ -28,8 +28,8 @@ public:
 class NmSecurityMap {
 public:
     struct Context {
-        NMConnection* previous = nullptr;            // the connection being replaced, or null
-        NmCertificateFiles* certificates = nullptr;  // may be null: then only file paths and URIs in the record work
+        NMConnection* previous = nullptr;             // the connection being replaced, or null
+        NmCertificateFiles* certificates = nullptr;   // may be null: then only file paths and URIs in the record work
         std::vector<std::string>* dropped = nullptr;  // record fields the connection does not keep, with the reason
     };
 
