@@ -563,6 +563,13 @@ TEST(NmProfileMap, CertificatesAndPacFilesAreFilesOrUris) {
     EXPECT_STREQ(nm_setting_802_1x_get_phase1_fast_provisioning(x), "3");
 }
 
+const char* Password8021x(NMConnection* c) {
+    return nm_setting_802_1x_get_password(nm_connection_get_setting_802_1x(c));
+}
+NMSettingSecretFlags PasswordFlags8021x(NMConnection* c) {
+    return nm_setting_802_1x_get_password_flags(nm_connection_get_setting_802_1x(c));
+}
+
 TEST(NmProfileMap, SecretsStayInTheSecretSettingsWithTheirFlags) {
     const struct {
         const char* name;
@@ -605,10 +612,7 @@ TEST(NmProfileMap, SecretsStayInTheSecretSettingsWithTheirFlags) {
              d.loginName = "anna";
              d.loginPassword = "leap-pw-2";
          },
-         "leap-pw-2",
-         [](NMConnection* c) { return nm_setting_802_1x_get_password(nm_connection_get_setting_802_1x(c)); },
-         [](NMConnection* c) { return nm_setting_802_1x_get_password_flags(nm_connection_get_setting_802_1x(c)); },
-         true},
+         "leap-pw-2", Password8021x, PasswordFlags8021x, true},
         {"LEAP password asked each time",
          [](WcProfileData& d) {
              d = WithMethod(WC_SECURITY_LEAP, 1);
@@ -616,30 +620,21 @@ TEST(NmProfileMap, SecretsStayInTheSecretSettingsWithTheirFlags) {
              d.loginPassword = "leap-pw-3";
              d.autoPrompt = 1;
          },
-         "leap-pw-3",
-         [](NMConnection* c) { return nm_setting_802_1x_get_password(nm_connection_get_setting_802_1x(c)); },
-         [](NMConnection* c) { return nm_setting_802_1x_get_password_flags(nm_connection_get_setting_802_1x(c)); },
-         false},
+         "leap-pw-3", Password8021x, PasswordFlags8021x, false},
         {"GTC token",
          [](WcProfileData& d) {
              d = WithMethod(WC_SECURITY_PEAP_GTC, 1);
              d.userName = "anna";
              d.password = "token-123";
          },
-         "token-123",
-         [](NMConnection* c) { return nm_setting_802_1x_get_password(nm_connection_get_setting_802_1x(c)); },
-         [](NMConnection* c) { return nm_setting_802_1x_get_password_flags(nm_connection_get_setting_802_1x(c)); },
-         false},
+         "token-123", Password8021x, PasswordFlags8021x, false},
         {"TTLS password",
          [](WcProfileData& d) {
              d = WithMethod(WC_SECURITY_EAP_TTLS, 1);
              d.userName = "anna";
              d.password = "ttls-pw-4";
          },
-         "ttls-pw-4",
-         [](NMConnection* c) { return nm_setting_802_1x_get_password(nm_connection_get_setting_802_1x(c)); },
-         [](NMConnection* c) { return nm_setting_802_1x_get_password_flags(nm_connection_get_setting_802_1x(c)); },
-         true},
+         "ttls-pw-4", Password8021x, PasswordFlags8021x, true},
         {"SIM PIN",
          [](WcProfileData& d) {
              d = WithMethod(WC_SECURITY_EAP_SIM, 1);
