@@ -795,6 +795,11 @@ TEST(NmProfileMap, OurUserKeysAreReplacedAndBadOnesIgnored) {
     r = Store(d, r.connection.get());
     ASSERT_TRUE(r.connection) << r.error;
     EXPECT_EQ(UserData(r.connection.get(), "zelvo.txPowerBG"), "");
+    WcProfileData plain = d;
+    plain.clientName.clear();  // no key left: no user setting either
+    EXPECT_EQ(nm_connection_get_setting_by_name(Store(plain, r.connection.get()).connection.get(),
+                                                NM_SETTING_USER_SETTING_NAME),
+              nullptr);
 
     auto* user = NM_SETTING_USER(nm_connection_get_setting_by_name(r.connection.get(), NM_SETTING_USER_SETTING_NAME));
     nm_setting_user_set_data(user, "zelvo.txPowerA", "loud", nullptr);

@@ -290,6 +290,10 @@ bool WriteUserKeys(const WcProfileData& record, NMConnection* c, NmProfileMap::R
     for (guint i = 0; i < count; ++i)
         if (IsOurs(existing[i])) ours.emplace_back(existing[i]);
     for (const std::string& key : ours) nm_setting_user_set_data(user, key.c_str(), nullptr, nullptr);
+    if (keys.empty() && count == ours.size()) {  // nothing left in it
+        nm_connection_remove_setting(c, NM_TYPE_SETTING_USER);
+        return true;
+    }
     for (const auto& [key, value] : keys) {
         GError* error = nullptr;
         if (!nm_setting_user_set_data(user, key.c_str(), value.c_str(), &error)) {

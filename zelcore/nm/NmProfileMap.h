@@ -44,7 +44,9 @@ public:
     // The connection for the record. With `existing`, a copy of it with the record's changes
     // (its uuid kept, `uuid` ignored); `existing` itself is not changed. Without, a new
     // connection with `uuid`. The result has passed nm_connection_verify and, for the secrets it
-    // saves, nm_connection_verify_secrets.
+    // saves, nm_connection_verify_secrets. Hand `existing` in with its secrets (GetSecrets): a
+    // part is left alone only when it says what the record says, secrets included, so without
+    // them the security part is written anew from the record.
     static Result ToConnection(const WcProfileData& record, NMConnection* existing, const std::string& uuid,
                                const Order& order, NmCertificateFiles* certificates);
 
