@@ -265,6 +265,16 @@ TEST_F(SystemdService, StartsThatDoNotEndRunning) {
     }
 }
 
+TEST_F(SystemdService, StopRefusedByPolkit) {
+    const QString path = AddUnit(
+        "guarded.service", "active",
+        {{QStringLiteral("refuse_stop"), QStringLiteral("org.freedesktop.DBus.Error.InteractiveAuthorizationRequired")}});
+    EXPECT_EQ(m_manager->Stop("guarded.service"), uint32_t{ERROR_ACCESS_DENIED});
+    EXPECT_EQ(WgWindowsService("guarded.service").StopService(30000), WG_SERVICE_ERROR);
+    EXPECT_EQ(m_bus.ActiveState(path), QStringLiteral("active"));
+    EXPECT_TRUE(Traced("stopping guarded.service failed with 5"));
+}
+
 TEST_F(SystemdService, StoppingNetworkManagerIsRefused) {
     // By the default name of the system's wireless service, and by an alias naming the same unit.
     const QString nmPath = m_bus.AddUnit(kNetworkManager, QStringLiteral("active"));

@@ -132,26 +132,27 @@ def GetUnit(self, name):
     return self.units[str(name)]
 
 
-@dbus.service.method(MAIN_IFACE, in_signature='ss', out_signature='o')
-def StartUnit(self, name, _mode):
-    unit = _unit(self, name)
+def _control(mock, name, refusal):
+    '''The unit's behaviour, once the unit exists and the request is not refused.'''
+    unit = _unit(mock, name)
     if unit is None or unit.Get(UNIT_IFACE, 'LoadState') == 'not-found':
         _no_such_unit(name)
-    b = _behaviour(self, name)
-    if b['refuse_start']:
-        _refuse(b['refuse_start'])
+    b = _behaviour(mock, name)
+    if b[refusal]:
+        _refuse(b[refusal])
+    return b
+
+
+@dbus.service.method(MAIN_IFACE, in_signature='ss', out_signature='o')
+def StartUnit(self, name, _mode):
+    b = _control(self, name, 'refuse_start')
     end = 'failed' if b['start_fails'] else 'active'
     return _run_job(self, str(name), 'activating', end, b['start_ms'])
 
 
 @dbus.service.method(MAIN_IFACE, in_signature='ss', out_signature='o')
 def StopUnit(self, name, _mode):
-    unit = _unit(self, name)
-    if unit is None or unit.Get(UNIT_IFACE, 'LoadState') == 'not-found':
-        _no_such_unit(name)
-    b = _behaviour(self, name)
-    if b['refuse_stop']:
-        _refuse(b['refuse_stop'])
+    b = _control(self, name, 'refuse_stop')
     return _run_job(self, str(name), 'deactivating', 'inactive', b['stop_ms'], hang=b['hang_stop'])
 
 
