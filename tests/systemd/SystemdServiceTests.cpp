@@ -195,15 +195,18 @@ TEST_F(SystemdService, PendingStatesCarryWaitHintAndGrowingCheckpoint) {
     for (uint32_t pendingState : {uint32_t{SERVICE_START_PENDING}, uint32_t{SERVICE_STOP_PENDING}}) {
         SCOPED_TRACE(pendingState);
         uint32_t last = 0;
-        int pending = 0;
+        int pending = 0, grew = 0;
         for (const ServiceStatus& s : m_recording->seen) {
             if (s.state != pendingState) continue;
             ++pending;
             EXPECT_EQ(s.waitHintMs, SystemdServiceManager::MAX_WAIT_HINT_MS);
-            EXPECT_GT(s.checkPoint, last);
+            EXPECT_GE(s.checkPoint, last);
+            if (s.checkPoint > last) ++grew;
             last = s.checkPoint;
         }
         EXPECT_GE(pending, 2);
+        // The job may end between reading the state and reading the job: that one read shows no progress.
+        EXPECT_GE(grew, pending - 1);
     }
     for (const ServiceStatus& s : m_recording->seen) {
         if (s.state == SERVICE_RUNNING || s.state == SERVICE_STOPPED) {
