@@ -111,8 +111,8 @@ void SystemdServiceManager::Trace(const std::string& line) const {
 
 uint32_t SystemdServiceManager::Fail(const std::string& what, const QDBusMessage& reply) const {
     const uint32_t code = ErrorCodeOf(reply.errorName());
-    Trace("SystemdServiceManager: " + what + " failed with " + std::to_string(code) + ": " +
-          Utf8(reply.errorName()) + " " + Utf8(reply.errorMessage()));
+    Trace("SystemdServiceManager: " + what + " failed with " + std::to_string(code) + ": " + Utf8(reply.errorName()) +
+          " " + Utf8(reply.errorMessage()));
     return code;
 }
 
@@ -241,8 +241,8 @@ uint32_t SystemdServiceManager::Start(const std::string& name) {
     QString state;
     if (uint32_t error = ActiveState(unit, &state)) return error;
     if (StateOf(state) != SERVICE_STOPPED) return ERROR_SERVICE_ALREADY_RUNNING;
-    const QDBusMessage reply =
-        Call(kManagerPath, kManagerInterface, QStringLiteral("StartUnit"), {QString::fromStdString(unit.name), kReplace});
+    const QDBusMessage reply = Call(kManagerPath, kManagerInterface, QStringLiteral("StartUnit"),
+                                    {QString::fromStdString(unit.name), kReplace});
     if (reply.type() != QDBusMessage::ReplyMessage) return Fail("starting " + unit.name, reply);
     return 0;
 }
@@ -262,8 +262,8 @@ uint32_t SystemdServiceManager::Stop(const std::string& name) {
     case SERVICE_RUNNING: break;
     default: return ERROR_SERVICE_CANNOT_ACCEPT_CTRL;
     }
-    const QDBusMessage reply =
-        Call(kManagerPath, kManagerInterface, QStringLiteral("StopUnit"), {QString::fromStdString(unit.name), kReplace});
+    const QDBusMessage reply = Call(kManagerPath, kManagerInterface, QStringLiteral("StopUnit"),
+                                    {QString::fromStdString(unit.name), kReplace});
     if (reply.type() != QDBusMessage::ReplyMessage) return Fail("stopping " + unit.name, reply);
     return 0;
 }

@@ -84,9 +84,7 @@ std::string SystemdMockBus::StartMock() {
     return std::string();
 }
 
-void SystemdMockBus::Freeze(bool frozen) {
-    kill(static_cast<pid_t>(m_mock.processId()), frozen ? SIGSTOP : SIGCONT);
-}
+void SystemdMockBus::Freeze(bool frozen) { kill(static_cast<pid_t>(m_mock.processId()), frozen ? SIGSTOP : SIGCONT); }
 
 QDBusMessage SystemdMockBus::Mock(const QString& path, const QString& method, const QList<QVariant>& args) {
     QDBusMessage call = QDBusMessage::createMethodCall(kSystemd, path, kMockInterface, method);
@@ -111,8 +109,8 @@ bool SystemdMockBus::SetUnitProperties(const QString& unitPath, const QVariantMa
 }
 
 QString SystemdMockBus::ActiveState(const QString& unitPath) {
-    QDBusMessage call = QDBusMessage::createMethodCall(kSystemd, unitPath, QStringLiteral("org.freedesktop.DBus.Properties"),
-                                                       QStringLiteral("Get"));
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        kSystemd, unitPath, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
     call << kUnitInterface << QStringLiteral("ActiveState");
     const QDBusMessage reply = QDBusConnection(m_connectionName).call(call, QDBus::Block, kCallMs);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return QString();

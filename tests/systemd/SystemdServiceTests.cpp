@@ -240,13 +240,19 @@ TEST_F(SystemdService, StartsThatDoNotEndRunning) {
         const char* after;
     };
     const std::vector<Case> cases = {
-        {"refused by polkit", {{QStringLiteral("refuse_start"), QStringLiteral("org.freedesktop.DBus.Error.AccessDenied")}},
-         ERROR_ACCESS_DENIED, "inactive"},
+        {"refused by polkit",
+         {{QStringLiteral("refuse_start"), QStringLiteral("org.freedesktop.DBus.Error.AccessDenied")}},
+         ERROR_ACCESS_DENIED,
+         "inactive"},
         {"needs interactive authentication",
-         {{QStringLiteral("refuse_start"), QStringLiteral("org.freedesktop.DBus.Error.InteractiveAuthorizationRequired")}},
-         ERROR_ACCESS_DENIED, "inactive"},
-        {"masked", {{QStringLiteral("refuse_start"), QStringLiteral("org.freedesktop.systemd1.UnitMasked")}},
-         ERROR_SERVICE_DISABLED, "inactive"},
+         {{QStringLiteral("refuse_start"),
+           QStringLiteral("org.freedesktop.DBus.Error.InteractiveAuthorizationRequired")}},
+         ERROR_ACCESS_DENIED,
+         "inactive"},
+        {"masked",
+         {{QStringLiteral("refuse_start"), QStringLiteral("org.freedesktop.systemd1.UnitMasked")}},
+         ERROR_SERVICE_DISABLED,
+         "inactive"},
         {"ends failed", {{QStringLiteral("start_ms"), 300}, {QStringLiteral("start_fails"), true}}, 0, "failed"},
         // Activating for ever: the start procedure gives up once systemd's job makes no more
         // progress within the unit's wait hint.
@@ -269,9 +275,9 @@ TEST_F(SystemdService, StartsThatDoNotEndRunning) {
 }
 
 TEST_F(SystemdService, StopRefusedByPolkit) {
-    const QString path = AddUnit(
-        "guarded.service", "active",
-        {{QStringLiteral("refuse_stop"), QStringLiteral("org.freedesktop.DBus.Error.InteractiveAuthorizationRequired")}});
+    const QString path = AddUnit("guarded.service", "active",
+                                 {{QStringLiteral("refuse_stop"),
+                                   QStringLiteral("org.freedesktop.DBus.Error.InteractiveAuthorizationRequired")}});
     EXPECT_EQ(m_manager->Stop("guarded.service"), uint32_t{ERROR_ACCESS_DENIED});
     EXPECT_EQ(WgWindowsService("guarded.service").StopService(30000), WG_SERVICE_ERROR);
     EXPECT_EQ(m_bus.ActiveState(path), QStringLiteral("active"));
@@ -282,9 +288,11 @@ TEST_F(SystemdService, StoppingNetworkManagerIsRefused) {
     // By the default name of the system's wireless service, and by an alias naming the same unit.
     const QString nmPath = m_bus.AddUnit(kNetworkManager, QStringLiteral("active"));
     ASSERT_FALSE(nmPath.isEmpty());
-    const QString aliasPath = m_bus.AddUnit(QStringLiteral("dbus-org.freedesktop.nm.service"), QStringLiteral("active"));
+    const QString aliasPath =
+        m_bus.AddUnit(QStringLiteral("dbus-org.freedesktop.nm.service"), QStringLiteral("active"));
     ASSERT_TRUE(m_bus.SetUnitProperties(
-        aliasPath, {{QStringLiteral("Names"), QStringList{QStringLiteral("dbus-org.freedesktop.nm.service"), kNetworkManager}}}));
+        aliasPath,
+        {{QStringLiteral("Names"), QStringList{QStringLiteral("dbus-org.freedesktop.nm.service"), kNetworkManager}}}));
     m_units["NMALIAS"] = "dbus-org.freedesktop.nm.service";
 
     for (const char* service : {"WZCSVC", "NMALIAS"}) {
@@ -311,7 +319,8 @@ TEST_F(SystemdService, StoppingNetworkManagerIsRefused) {
 
 TEST_F(SystemdService, UnitThatRefusesManualControl) {
     const QString path = AddUnit("locked.service", "inactive");
-    ASSERT_TRUE(m_bus.SetUnitProperties(path, {{QStringLiteral("CanStart"), false}, {QStringLiteral("CanStop"), false}}));
+    ASSERT_TRUE(
+        m_bus.SetUnitProperties(path, {{QStringLiteral("CanStart"), false}, {QStringLiteral("CanStop"), false}}));
     EXPECT_EQ(m_manager->OpenService("locked.service", ServiceAccess::Query), 0u);
     EXPECT_EQ(m_manager->OpenService("locked.service", ServiceAccess::Control), uint32_t{ERROR_ACCESS_DENIED});
     int installed = 0;
