@@ -39,6 +39,7 @@ SystemdMockBus::SystemdMockBus() {
 
 SystemdMockBus::~SystemdMockBus() {
     QDBusConnection::disconnectFromBus(m_connectionName);
+    Finish(m_peer);
     Finish(m_mock);
     Finish(m_bus);
 }
@@ -65,31 +66,50 @@ std::string SystemdMockBus::StartBus() {
     return std::string();
 }
 
-std::string SystemdMockBus::StartMock() {
+namespace {
+
+// Starts python3-dbusmock with the template on the bus as its system bus and waits for busName.
+std::string StartTemplate(QProcess& process, const std::string& address, const QString& templatePath,
+                          const QString& busName, const QString& connectionName) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), QString::fromStdString(m_address));
-    m_mock.setProcessEnvironment(env);
-    m_mock.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_mock.start(QStringLiteral("/usr/bin/python3"),
-                 {QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--system"),
-                  QStringLiteral("--template"), QStringLiteral(ZELVO_SYSTEMD_TEMPLATE)});
-    if (!m_mock.waitForStarted(10000)) return "python3-dbusmock does not start";
-    QDBusConnection bus(m_connectionName);
+    env.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), QString::fromStdString(address));
+    process.setProcessEnvironment(env);
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(QStringLiteral("/usr/bin/python3"),
+                  {QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--system"),
+                   QStringLiteral("--template"), templatePath});
+    if (!process.waitForStarted(10000)) return "python3-dbusmock does not start";
+    QDBusConnection bus(connectionName);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!bus.interface()->isServiceRegistered(kSystemd).value()) {
-        if (std::chrono::steady_clock::now() > deadline || m_mock.state() == QProcess::NotRunning)
-            return "the systemd mock does not appear on the bus";
+    while (!bus.interface()->isServiceRegistered(busName).value()) {
+        if (std::chrono::steady_clock::now() > deadline || process.state() == QProcess::NotRunning)
+            return "the mock of " + busName.toStdString() + " does not appear on the bus";
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return std::string();
 }
 
+}  // namespace
+
+std::string SystemdMockBus::StartMock() {
+    return StartTemplate(m_mock, m_address, QStringLiteral(ZELVO_SYSTEMD_TEMPLATE), kSystemd, m_connectionName);
+}
+
+std::string SystemdMockBus::StartPeer(const QString& templatePath, const QString& busName) {
+    return StartTemplate(m_peer, m_address, templatePath, busName, m_connectionName);
+}
+
+QDBusMessage SystemdMockBus::CallPeer(const QString& busName, const QString& path, const QString& interface,
+                                      const QString& method, const QList<QVariant>& args) {
+    QDBusMessage call = QDBusMessage::createMethodCall(busName, path, interface, method);
+    call.setArguments(args);
+    return QDBusConnection(m_connectionName).call(call, QDBus::Block, kCallMs);
+}
+
 void SystemdMockBus::Freeze(bool frozen) { kill(static_cast<pid_t>(m_mock.processId()), frozen ? SIGSTOP : SIGCONT); }
 
 QDBusMessage SystemdMockBus::Mock(const QString& path, const QString& method, const QList<QVariant>& args) {
-    QDBusMessage call = QDBusMessage::createMethodCall(kSystemd, path, kMockInterface, method);
-    call.setArguments(args);
-    return QDBusConnection(m_connectionName).call(call, QDBus::Block, kCallMs);
+    return CallPeer(kSystemd, path, kMockInterface, method, args);
 }
 
 QString SystemdMockBus::AddUnit(const QString& name, const QString& activeState) {

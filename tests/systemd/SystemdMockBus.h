@@ -23,6 +23,10 @@ public:
     static std::string MissingTools();
     std::string StartBus();
     std::string StartMock();
+    // Another python3-dbusmock template on the same bus (as a system service), owning busName.
+    std::string StartPeer(const QString& templatePath, const QString& busName);
+    QDBusMessage CallPeer(const QString& busName, const QString& path, const QString& interface, const QString& method,
+                          const QList<QVariant>& args);
     // The mock stops answering (as a hung systemd) or answers again.
     void Freeze(bool frozen);
 
@@ -42,6 +46,7 @@ private:
 
     QProcess m_bus;
     QProcess m_mock;
+    QProcess m_peer;
     std::string m_address;
     QString m_connectionName;
 };
