@@ -26,6 +26,7 @@ enum class ServiceAccess {
     Control,  // start, stop and status
 };
 
+constexpr uint32_t ERROR_DEPENDENT_SERVICES_RUNNING = 1051;
 constexpr uint32_t ERROR_SERVICE_REQUEST_TIMEOUT = 1053;
 constexpr uint32_t ERROR_SERVICE_ALREADY_RUNNING = 1056;
 constexpr uint32_t ERROR_SERVICE_DISABLED = 1058;
@@ -33,6 +34,7 @@ constexpr uint32_t ERROR_SERVICE_DOES_NOT_EXIST = 1060;
 constexpr uint32_t ERROR_SERVICE_CANNOT_ACCEPT_CTRL = 1061;
 constexpr uint32_t ERROR_SERVICE_NOT_ACTIVE = 1062;
 constexpr uint32_t ERROR_DATABASE_DOES_NOT_EXIST = 1065;
+constexpr uint32_t ERROR_SERVICE_SPECIFIC_ERROR = 1066;
 constexpr uint32_t ERROR_SERVICE_EXISTS = 1073;
 
 class ServiceControl {

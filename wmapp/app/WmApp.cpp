@@ -5,6 +5,7 @@
 #include "platform/Registry.h"
 #include "platform/RegistryStore.h"
 #include "platform/ResourceChain.h"
+#include "platform/SystemdServiceManager.h"
 #include "platform/ZelvoPaths.h"
 #include "wmapp/app/WmAppConfig.h"
 #include "wmapp/app/WmResources.h"
@@ -20,10 +21,13 @@
 #include "zelgui/services/WgLoadAPI.h"
 #include "zelgui/services/WgRegKey.h"
 #include "zelgui/services/WgSettings.h"
+#include "zelgui/services/WgWindowsService.h"
 
 #include <QCoreApplication>
 
 #include <clocale>
+#include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -90,6 +94,20 @@ Zelcore* g_osVersionRoot = nullptr;
 
 DWORD RootOSVersion() { return g_osVersionRoot ? g_osVersionRoot->GetOSVersion() : 0; }
 
+// On the NetworkManager library the services the program controls are the machine's own, under
+// systemd; the simulated library keeps the simulated service manager.
+std::unique_ptr<SystemdServiceManager> g_systemdServices;
+
+void ChooseServiceControl() {
+    const char* choice = std::getenv(ZelcoreLoader::kChoiceVariable);
+    if (!choice || std::string(choice) != "nm") return;
+    SystemdServiceManager::Options options;
+    options.trace = [](const std::string& line) { TracePrint("%s\n", line.c_str()); };
+    g_systemdServices = std::make_unique<SystemdServiceManager>(std::move(options));
+    WgWindowsService::SetServiceControl(g_systemdServices.get());
+    TracePrint("WmApp::InitInstance() Services are controlled through systemd\n");
+}
+
 }  // namespace
 
 WmApp::WmApp(std::vector<std::string> parameters)
@@ -134,6 +152,7 @@ bool WmApp::InitInstance() {
     }
     g_osVersionRoot = m_root;
     WgRegKey::SetOSVersionSource(&RootOSVersion);
+    ChooseServiceControl();
     if (m_root->GetVersion() < 2) {
         TracePrint("WmApp::InitInstance() Invalid Zelcore version\n");
         return false;
@@ -333,5 +352,9 @@ int WmApp::ExitInstance() {
         m_ownTableAdded = false;
     }
     m_instance.reset();
+    if (g_systemdServices) {
+        WgWindowsService::SetServiceControl(nullptr);
+        g_systemdServices.reset();
+    }
     return m_startFailed ? 1 : 0;
 }
