@@ -145,8 +145,8 @@ WcStatus NmAdapterDriver::GetDiagnosticData(WcDriverDiagnosticData* data) {
     if (!Current(&info)) return WC_STATUS_NOT_FOUND;
     NmLinkMap::Diagnostic(info, data);
     NmLinkMap::KernelDiagnostic(m_kernel.Link(info), data);
-    if (const auto counters = NmInterfaceCounters::Read(NmInterfaceCounters::Root(), info.iface))
-        data->crcErrors = static_cast<uint32_t>(counters->rxCrcErrors);
+    if (const auto crc = NmInterfaceCounters::ReadOne(NmInterfaceCounters::Root(), info.iface, "rx_crc_errors"))
+        data->crcErrors = static_cast<uint32_t>(*crc);
     return WC_STATUS_SUCCESS;
 }
 

@@ -33,9 +33,27 @@ std::string NmInterfaceCounters::Root() {
     return root && *root ? root : "/sys";
 }
 
-std::optional<NmInterfaceCounters> NmInterfaceCounters::Read(const std::string& root, const std::string& iface) {
+namespace {
+
+// The statistics folder of iface, none for a name that is no single path component.
+std::optional<std::string> Folder(const std::string& root, const std::string& iface) {
     if (iface.empty() || iface == "." || iface == ".." || iface.find('/') != std::string::npos) return {};
-    const std::string folder = root + "/class/net/" + iface + "/statistics/";
+    return root + "/class/net/" + iface + "/statistics/";
+}
+
+}  // namespace
+
+std::optional<uint64_t> NmInterfaceCounters::ReadOne(const std::string& root, const std::string& iface,
+                                                     const char* name) {
+    const auto folder = Folder(root, iface);
+    if (!folder) return {};
+    return Counter(*folder, name);
+}
+
+std::optional<NmInterfaceCounters> NmInterfaceCounters::Read(const std::string& root, const std::string& iface) {
+    const auto path = Folder(root, iface);
+    if (!path) return {};
+    const std::string& folder = *path;
     NmInterfaceCounters c;
     const auto txPackets = Counter(folder, "tx_packets"), rxPackets = Counter(folder, "rx_packets");
     const auto txBytes = Counter(folder, "tx_bytes"), rxBytes = Counter(folder, "rx_bytes");

@@ -19,4 +19,6 @@ struct NmInterfaceCounters {
     // The counters of iface; none when the interface has no statistics folder or a counter the
     // kernel always keeps (packets, bytes) cannot be read. A name with a path separator is refused.
     static std::optional<NmInterfaceCounters> Read(const std::string& root, const std::string& iface);
+    // One counter of iface by its file name ("rx_crc_errors"); none when it cannot be read.
+    static std::optional<uint64_t> ReadOne(const std::string& root, const std::string& iface, const char* name);
 };

@@ -36,10 +36,17 @@ std::optional<NmKernelRegulatory> NmKernelFigures::Regulatory(const NmDeviceInfo
 }
 
 NmKernelLink NmKernelFigures::Link(const NmDeviceInfo& info) {
+    // One look-up of the interface serves every request of the record.
     NmKernelLink link;
-    link.station = Station(info);
-    link.noiseDbm = Noise(info);
-    link.iface = Interface(info);
-    link.regulatory = Regulatory(info, link.iface);
+    const auto index = NmNl80211::IndexOf(info.iface);
+    if (!index) return link;
+    if (NmLinkMap::Associated(info)) {
+        std::array<uint8_t, 6> peer;
+        std::memcpy(peer.data(), info.activeAp->bssid.Bytes(), peer.size());
+        link.station = m_nl.Station(*index, peer);
+    }
+    link.noiseDbm = m_nl.Noise(*index);
+    link.iface = m_nl.Interface(*index);
+    if (link.iface) link.regulatory = m_nl.Regulatory(link.iface->wiphy);
     return link;
 }

@@ -61,6 +61,7 @@ NmNl80211::~NmNl80211() { CloseLocked(); }
 
 bool NmNl80211::OpenLocked() {
     if (m_sock) return true;
+    if (std::chrono::steady_clock::now() < m_absentUntil) return false;
     m_sock = nl_socket_alloc();
     if (!m_sock) return false;
     if (genl_connect(m_sock) < 0 || !SetReceiveTimeout(m_sock, m_timeout)) {
@@ -71,6 +72,7 @@ bool NmNl80211::OpenLocked() {
     m_family = genl_ctrl_resolve(m_sock, m_familyName.c_str());
     if (m_family < 0) {
         CloseLocked();
+        m_absentUntil = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         return false;
     }
     return true;

@@ -57,4 +57,6 @@ private:
     std::mutex m_mutex;
     nl_sock* m_sock = nullptr;
     int m_family = -1;
+    // A kernel without the family is asked again only after a while (a driver may be loaded).
+    std::chrono::steady_clock::time_point m_absentUntil{};
 };
