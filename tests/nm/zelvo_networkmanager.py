@@ -62,7 +62,7 @@ def load(mock, parameters):
     nm.AddMethod(MANAGER_IFACE, 'DeactivateConnection', 'o', '', _deactivate)
     nm.AddMethod(PROPERTIES_IFACE, 'Set', 'ssv', '', _set_property)
     store = dbusmock.get_object(SETTINGS_OBJ)
-    store.AddMethod(SETTINGS_IFACE, 'AddConnection2', 'a{sa{sv}}ua{sv}', '(oa{sv})', _add_connection2)
+    store.AddMethod(SETTINGS_IFACE, 'AddConnection2', 'a{sa{sv}}ua{sv}', 'oa{sv}', _add_connection2)
     store.AddMethod(SETTINGS_IFACE, 'AddConnection', 'a{sa{sv}}', 'o',
                     lambda self, settings: _add_connection2(self, settings, ADD_TO_DISK, {})[0])
 

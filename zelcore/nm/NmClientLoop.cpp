@@ -125,6 +125,8 @@ private:
                     static_cast<Session*>(data)->m_listener.OnConnectionsChanged();
                 },
                 this, nullptr));
+        // Whatever changed while nobody watched is read again.
+        m_listener.OnConnectionsChanged();
     }
 
     // What the library keeps of one Wi-Fi device.
