@@ -111,8 +111,8 @@ TEST_F(NmClient, WifiDevicesAreAdaptersAndOthersAreNot) {
     // What a later step brings is refused plainly, never made up.
     int32_t noise = 0;
     EXPECT_EQ(driver->GetNoiseFloor(&noise), WC_STATUS_NOT_SUPPORTED);
-    WcProfileManager* profiles = nullptr;
-    EXPECT_EQ(root_->GetProfileManager(&profiles, 0), WC_STATUS_NOT_SUPPORTED);
+    WcConfigManager* configs = nullptr;
+    EXPECT_EQ(root_->GetConfigManager(&configs, 0), WC_STATUS_NOT_SUPPORTED);
     WcAdapterCapabilities caps{};
     WcUtility* utility = nullptr;
     ASSERT_EQ(root_->GetUtility(&utility, 0), WC_STATUS_SUCCESS);

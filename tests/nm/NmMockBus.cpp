@@ -287,3 +287,32 @@ GVariant* NmMockBus::Property(const std::string& path, const char* interface, co
     g_variant_unref(reply);
     return value;
 }
+
+std::vector<std::string> NmMockBus::Connections() {
+    std::vector<std::string> paths;
+    GVariant* value = Property("/org/freedesktop/NetworkManager/Settings", "org.freedesktop.NetworkManager.Settings",
+                               "Connections");
+    if (!value) return paths;
+    GVariantIter iter;
+    g_variant_iter_init(&iter, value);
+    const gchar* path = nullptr;
+    while (g_variant_iter_next(&iter, "&o", &path)) paths.emplace_back(path);
+    g_variant_unref(value);
+    return paths;
+}
+
+GVariant* NmMockBus::ConnectionSettings(const std::string& path) {
+    GVariant* reply = Call("GetZelvoConnection", g_variant_new("(s)", path.c_str()));
+    if (!reply) return nullptr;
+    GVariant* settings = g_variant_get_child_value(reply, 0);
+    g_variant_unref(reply);
+    return settings;
+}
+
+bool NmMockBus::UpdateConnection(const std::string& path, GVariant* settings) {
+    return Done(Call("UpdateZelvoConnection", g_variant_new("(s@a{sa{sv}})", path.c_str(), settings)));
+}
+
+bool NmMockBus::RemoveConnection(const std::string& path) {
+    return Done(Call("RemoveZelvoConnection", g_variant_new("(s)", path.c_str())));
+}

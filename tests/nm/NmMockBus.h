@@ -64,6 +64,12 @@ public:
     // Refuses an operation as polkit refuses a user without the right.
     bool SetDenied(const std::string& operation, bool denied);
     bool RemoveDeviceOnActivate(const std::string& device);
+    // The stored connections' paths; a connection's settings as stored, secrets included (null on
+    // failure); another client replacing them or deleting the connection.
+    std::vector<std::string> Connections();
+    GVariant* ConnectionSettings(const std::string& path);
+    bool UpdateConnection(const std::string& path, GVariant* settings);
+    bool RemoveConnection(const std::string& path);
     // Another client (the desktop's own settings) deactivates the device's active connection.
     bool DeactivateFromOutside(const std::string& device);
     // A property of a mock object as NetworkManager's clients read it; null on failure.

@@ -4,7 +4,9 @@ with raw SSID bytes and all their flags, scans that finish with LastScan, the ac
 point, IP configurations and the device statistics interface; the Wi-Fi software switch that
 a client may set (or be refused) and that reaches the devices; settings connections of type
 wifi; activation and deactivation that take the device through its states step by step, with
-ActiveConnection objects and their states, and a wrong or missing secret ending in failure.'''
+ActiveConnection objects and their states, and a wrong or missing secret ending in failure; the
+settings service as clients use it (AddConnection2, Update2, Delete, GetSettings without the
+secrets, GetSecrets, ClearSecrets and their signals), where polkit may refuse each change.'''
 
 import time
 import uuid
@@ -59,6 +61,10 @@ def load(mock, parameters):
     nm.AddMethod(MANAGER_IFACE, 'ActivateConnection', 'ooo', 'o', _activate)
     nm.AddMethod(MANAGER_IFACE, 'DeactivateConnection', 'o', '', _deactivate)
     nm.AddMethod(PROPERTIES_IFACE, 'Set', 'ssv', '', _set_property)
+    store = dbusmock.get_object(SETTINGS_OBJ)
+    store.AddMethod(SETTINGS_IFACE, 'AddConnection2', 'a{sa{sv}}ua{sv}', 'oa{sv}', _add_connection2)
+    store.AddMethod(SETTINGS_IFACE, 'AddConnection', 'a{sa{sv}}', 'o',
+                    lambda self, settings: _add_connection2(self, settings, ADD_TO_DISK, {})[0])
 
 
 def _error(name, text):
@@ -106,32 +112,130 @@ def _set_property(self, interface, name, value):
     dbusmock.DBusMockObject.Set(self, interface, name, value)
 
 
+# The secret properties of each setting: GetSettings never hands them out.
+SECRET_KEYS = {
+    '802-11-wireless-security': ('psk', 'wep-key0', 'wep-key1', 'wep-key2', 'wep-key3', 'leap-password'),
+    '802-1x': ('password', 'password-raw', 'pin', 'private-key-password', 'phase2-private-key-password',
+               'ca-cert-password', 'client-cert-password', 'phase2-ca-cert-password',
+               'phase2-client-cert-password'),
+}
+# AddConnection2 and Update2 flags.
+ADD_TO_DISK, ADD_IN_MEMORY = 0x1, 0x2
+
+
+def _is_secret(setting, key):
+    return key in SECRET_KEYS.get(setting, ())
+
+
 def _settings_without_secrets(conn):
     out = {}
     for setting, values in conn.zelvo_settings.items():
-        out[setting] = dbus.Dictionary({k: v for k, v in values.items() if k not in ('psk', 'wep-key0')},
+        out[setting] = dbus.Dictionary({k: v for k, v in values.items() if not _is_secret(setting, k)},
                                        signature='sv')
     return dbus.Dictionary(out, signature='sa{sv}')
 
 
 def _secrets(conn, setting):
+    if 'GetSecrets' in dbusmock.get_object(MANAGER_OBJ).zelvo_denied:
+        raise _error('PermissionDenied', 'Not authorized to read the secrets of this connection')
+    setting = str(setting)
+    if setting not in conn.zelvo_settings:
+        raise _error('Settings.InvalidSetting', "Connection has no setting '%s'" % setting)
     values = conn.zelvo_settings.get(setting, {})
-    found = {k: v for k, v in values.items() if k in ('psk', 'wep-key0')}
+    found = {k: v for k, v in values.items() if _is_secret(setting, k)}
     return dbus.Dictionary({setting: dbus.Dictionary(found, signature='sv')}, signature='sa{sv}')
 
 
-def _add_connection(settings):
-    '''A settings connection from its settings (secrets included); the object path. Further
-    settings methods (AddConnection2, Update2, Delete, ...) build on this.'''
+def _check_allowed(operation):
+    if operation in dbusmock.get_object(MANAGER_OBJ).zelvo_denied:
+        raise _error('PermissionDenied', 'Insufficient privileges.')
+
+
+def _check_settings(settings):
+    '''What NetworkManager checks before it takes a connection: its id, uuid and type.'''
+    connection = settings.get('connection', {})
+    for key in ('id', 'uuid', 'type'):
+        if not str(connection.get(key, '')):
+            raise _error('Settings.InvalidProperty', 'connection.%s: property is missing' % key)
+
+
+def _plain(settings):
+    '''The settings as the mock keeps them: dicts of D-Bus values.'''
+    return {str(setting): {str(k): v for k, v in values.items()} for setting, values in settings.items()}
+
+
+def _add_connection2(_store, settings, flags, _args):
+    '''Settings.AddConnection2: stores the connection (secrets included) on disk or in memory;
+    its path and an empty result.'''
+    _check_allowed('AddConnection2')
+    flags = int(flags)
+    if bool(flags & ADD_TO_DISK) == bool(flags & ADD_IN_MEMORY):
+        raise _error('Settings.InvalidArguments', 'Exactly one of to-disk and in-memory is required')
+    settings = _plain(settings)
+    _check_settings(settings)
+    wanted = str(settings['connection']['uuid'])
+    for path in dbusmock.get_object(SETTINGS_OBJ).Get(SETTINGS_IFACE, 'Connections'):
+        if str(dbusmock.get_object(path).zelvo_settings['connection']['uuid']) == wanted:
+            raise _error('Settings.UuidExists', 'A connection with this uuid exists')
+    path = _add_connection(settings, unsaved=bool(flags & ADD_IN_MEMORY))
+    return (dbus.ObjectPath(path), dbus.Dictionary({}, signature='sv'))
+
+
+def _update2(conn, settings, flags, _args):
+    '''Connection.Update2: the connection's settings (secrets included) are replaced.'''
+    _check_allowed('Update2')
+    settings = _plain(settings)
+    if settings:
+        _check_settings(settings)
+        conn.zelvo_settings = settings
+    conn.UpdateProperties(CONNECTION_IFACE, {'Unsaved': dbus.Boolean(bool(int(flags) & ADD_IN_MEMORY))})
+    conn.EmitSignal(CONNECTION_IFACE, 'Updated', '', [])
+    return dbus.Dictionary({}, signature='sv')
+
+
+def _update(conn, settings):
+    _update2(conn, settings, ADD_TO_DISK, {})
+
+
+def _clear_secrets(conn):
+    _check_allowed('ClearSecrets')
+    for setting, values in conn.zelvo_settings.items():
+        for key in [k for k in values if _is_secret(setting, k)]:
+            del values[key]
+    conn.EmitSignal(CONNECTION_IFACE, 'Updated', '', [])
+
+
+def _delete(conn):
+    '''Connection.Delete: the connection leaves the list, then the bus.'''
+    _check_allowed('Delete')
+    _remove_connection(conn.path)
+
+
+def _remove_connection(path):
+    store = dbusmock.get_object(SETTINGS_OBJ)
+    remaining = [p for p in store.Get(SETTINGS_IFACE, 'Connections') if str(p) != path]
+    store.Set(SETTINGS_IFACE, 'Connections', dbus.Array(remaining, signature='o'))
+    store.EmitSignal(SETTINGS_IFACE, 'ConnectionRemoved', 'o', [path])
+    conn = dbusmock.get_object(path)
+    conn.EmitSignal(CONNECTION_IFACE, 'Removed', '', [])
+    main = dbusmock.get_object(MAIN_OBJ)
+    main.object_manager_emit_removed(path)
+    main.RemoveObject(path)
+
+
+def _add_connection(settings, unsaved=False):
+    '''A settings connection from its settings (secrets included); the object path. As in
+    NetworkManager, a path is never used twice while the service runs.'''
     main = dbusmock.get_object(MAIN_OBJ)
     store = dbusmock.get_object(SETTINGS_OBJ)
     existing = [str(p) for p in store.Get(SETTINGS_IFACE, 'Connections')]
-    n = 0
-    while CONNECTION_BASE + str(n) in existing:
+    n = getattr(store, 'zelvo_next_connection', 0)
+    while CONNECTION_BASE + str(n) in dbusmock.get_objects():
         n += 1
+    store.zelvo_next_connection = n + 1
     path = CONNECTION_BASE + str(n)
     main.AddObject(path, CONNECTION_IFACE, {
-        'Unsaved': dbus.Boolean(False),
+        'Unsaved': dbus.Boolean(unsaved),
         'Flags': dbus.UInt32(0),
         'Filename': dbus.String('/etc/NetworkManager/system-connections/%s.nmconnection'
                                 % settings['connection']['id']),
@@ -140,6 +244,10 @@ def _add_connection(settings):
     conn.zelvo_settings = settings
     conn.AddMethod(CONNECTION_IFACE, 'GetSettings', '', 'a{sa{sv}}', lambda self: _settings_without_secrets(self))
     conn.AddMethod(CONNECTION_IFACE, 'GetSecrets', 's', 'a{sa{sv}}', lambda self, setting: _secrets(self, setting))
+    conn.AddMethod(CONNECTION_IFACE, 'Update2', 'a{sa{sv}}ua{sv}', 'a{sv}', _update2)
+    conn.AddMethod(CONNECTION_IFACE, 'Update', 'a{sa{sv}}', '', _update)
+    conn.AddMethod(CONNECTION_IFACE, 'ClearSecrets', '', '', _clear_secrets)
+    conn.AddMethod(CONNECTION_IFACE, 'Delete', '', '', _delete)
     main.object_manager_emit_added(path)
     store.Set(SETTINGS_IFACE, 'Connections', dbus.Array(existing + [path], signature='o'))
     store.EmitSignal(SETTINGS_IFACE, 'NewConnection', 'o', [path])
@@ -163,6 +271,27 @@ def AddZelvoWifiConnection(_self, conn_id, ssid, key_mgmt, psk):
     return _add_connection(settings)
 
 
+@dbus.service.method(MOCK_IFACE, in_signature='sa{sa{sv}}', out_signature='')
+def UpdateZelvoConnection(_self, path, settings):
+    '''Another client replaces a connection's settings (secrets included), as Update2 does.'''
+    conn = dbusmock.get_object(str(path))
+    conn.zelvo_settings = _plain(settings)
+    conn.EmitSignal(CONNECTION_IFACE, 'Updated', '', [])
+
+
+@dbus.service.method(MOCK_IFACE, in_signature='s', out_signature='')
+def RemoveZelvoConnection(_self, path):
+    '''Another client deletes a connection.'''
+    _remove_connection(str(path))
+
+
+@dbus.service.method(MOCK_IFACE, in_signature='s', out_signature='a{sa{sv}}')
+def GetZelvoConnection(_self, path):
+    '''A connection's settings as stored, secrets included (for tests to check what was written).'''
+    settings = dbusmock.get_object(str(path)).zelvo_settings
+    return dbus.Dictionary({k: dbus.Dictionary(v, signature='sv') for k, v in settings.items()}, signature='sa{sv}')
+
+
 @dbus.service.method(MOCK_IFACE, in_signature='ss', out_signature='')
 def SetZelvoNetworkSecret(_self, ssid, psk):
     '''The pre-shared key the network of that name accepts.'''
@@ -171,8 +300,9 @@ def SetZelvoNetworkSecret(_self, ssid, psk):
 
 @dbus.service.method(MOCK_IFACE, in_signature='sb', out_signature='')
 def SetZelvoDenied(_self, operation, denied):
-    '''Refuses an operation ("WirelessEnabled", "ActivateConnection", "DeactivateConnection") as
-    polkit refuses it to a user without the right.'''
+    '''Refuses an operation ("WirelessEnabled", "ActivateConnection", "DeactivateConnection",
+    "AddConnection2", "Update2", "Delete", "ClearSecrets", "GetSecrets") as polkit refuses it to a
+    user without the right.'''
     nm = dbusmock.get_object(MANAGER_OBJ)
     if denied:
         nm.zelvo_denied.add(str(operation))

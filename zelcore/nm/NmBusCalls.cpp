@@ -127,3 +127,11 @@ bool NmBusCalls::Activate(const std::string& connectionPath, const std::string& 
     if (bus) g_object_unref(bus);
     return done;
 }
+
+GVariant* NmBusCalls::Call(const std::string& path, const char* interface, const char* method, GVariant* args,
+                           const GVariantType* replyType, Error* error, int timeoutMs) {
+    GDBusConnection* bus = Bus();
+    GVariant* reply = CallSync(bus, path.c_str(), interface, method, args, replyType, error, timeoutMs);
+    if (bus) g_object_unref(bus);
+    return reply;
+}

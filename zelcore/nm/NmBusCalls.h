@@ -8,6 +8,8 @@
 #include <string>
 
 struct _GDBusConnection;
+struct _GVariant;
+struct _GVariantType;
 
 class NmBusCalls {
 public:
@@ -32,6 +34,10 @@ public:
     // false when NetworkManager could not be asked.
     bool FindWifiConnection(const std::string& id, std::string* path, Error* error);
     bool Activate(const std::string& connectionPath, const std::string& devicePath, Error* error);
+    // A method of NetworkManager's service (args floating or null): the reply, or null with *error
+    // filled, after at most timeoutMs.
+    _GVariant* Call(const std::string& path, const char* interface, const char* method, _GVariant* args,
+                    const _GVariantType* replyType, Error* error, int timeoutMs = kCallTimeoutMs);
 
 private:
     _GDBusConnection* Bus();

@@ -111,6 +111,24 @@ public:
     }
 
 private:
+    // Stored connections added, changed or removed by any client (any sender, as above).
+    void WatchConnections() {
+        const std::pair<const char*, const char*> signals[] = {
+            {NM_DBUS_INTERFACE_SETTINGS, "NewConnection"},
+            {NM_DBUS_INTERFACE_SETTINGS, "ConnectionRemoved"},
+            {NM_DBUS_INTERFACE_SETTINGS_CONNECTION, "Updated"},
+        };
+        for (const auto& [interface, member] : signals)
+            m_connectionSignals.push_back(g_dbus_connection_signal_subscribe(
+                m_bus, nullptr, interface, member, nullptr, nullptr, G_DBUS_SIGNAL_FLAGS_NONE,
+                [](GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*, GVariant*, gpointer data) {
+                    static_cast<Session*>(data)->m_listener.OnConnectionsChanged();
+                },
+                this, nullptr));
+        // Whatever changed while nobody watched is read again.
+        m_listener.OnConnectionsChanged();
+    }
+
     // What the library keeps of one Wi-Fi device.
     struct Track {
         Session* owner = nullptr;  // handlers on the device and its access points carry the track only
@@ -181,6 +199,7 @@ private:
             g_dbus_connection_set_exit_on_close(bus, FALSE);
             m_bus = G_DBUS_CONNECTION(g_object_ref(bus));
             m_calls.SetBus(bus);
+            WatchConnections();
         }
         g_signal_connect(client, "device-added", G_CALLBACK(&Session::OnDeviceAdded), this);
         g_signal_connect(client, "device-removed", G_CALLBACK(&Session::OnDeviceRemoved), this);
@@ -492,6 +511,8 @@ private:
             m_statisticsCheck = nullptr;
         }
         if (m_bus) {
+            for (guint id : m_connectionSignals) g_dbus_connection_signal_unsubscribe(m_bus, id);
+            m_connectionSignals.clear();
             m_calls.SetBus(nullptr);
             g_object_unref(m_bus);
             m_bus = nullptr;
@@ -554,6 +575,7 @@ private:
     GDBusConnection* m_bus = nullptr;
     GSource* m_retry = nullptr;
     GSource* m_statisticsCheck = nullptr;
+    std::vector<guint> m_connectionSignals;
     std::map<std::string, std::unique_ptr<Track>> m_devices;
     bool m_started = false;
     bool m_closing = false;

@@ -13,6 +13,8 @@ public:
     virtual void OnDeviceSeen(const NmDeviceInfo& info) = 0;
     virtual void OnDeviceGone(const std::string& path) = 0;
     virtual void OnRadio(bool softwareOn, bool hardwareOn) = 0;
+    // A stored connection was added, changed or removed, by any client.
+    virtual void OnConnectionsChanged() {}
     // A line for the library's log.
     virtual void OnTrace(const std::string& text) = 0;
 

@@ -208,6 +208,32 @@ void NmEnvironment::OnRadio(bool softwareOn, bool hardwareOn) {
 
 void NmEnvironment::OnTrace(const std::string& text) { ClientLogger::Instance()->Write(1, text); }
 
+void NmEnvironment::SetConnectionsListener(std::function<void()> listener) {
+    std::lock_guard lock(m_listenerMutex);
+    m_connectionsListener = std::move(listener);
+}
+
+void NmEnvironment::OnConnectionsChanged() {
+    std::function<void()> listener;
+    {
+        std::lock_guard lock(m_listenerMutex);
+        listener = m_connectionsListener;
+    }
+    if (listener) listener();
+    std::vector<NmAdapter*> adapters;
+    {
+        std::lock_guard lock(m_mutex);
+        for (NmAdapter* a : m_adapters) {
+            a->AddRef();
+            adapters.push_back(a);
+        }
+    }
+    for (NmAdapter* a : adapters) {
+        Deliver(a, {{WC_EVENT_APS_STATUS, WC_APS_STATUS_PROFILE_STORE_CHANGED, {}}});
+        a->Release();
+    }
+}
+
 void NmEnvironment::Deliver(NmAdapter* adapter, const std::vector<NmStatusEvent>& events) {
     ClientLogger* logger = ClientLogger::Instance();
     for (const auto& event : events) {

@@ -2,6 +2,7 @@
 // The NetworkManager client library's state, one per process: the Wi-Fi devices as adapters, the
 // adapter manager's sinks and the radio switches. It follows what the NetworkManager thread
 // reports and calls the sinks on that thread, never while holding its own lock.
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -41,6 +42,12 @@ public:
     void OnDeviceGone(const std::string& path) override;
     void OnRadio(bool softwareOn, bool hardwareOn) override;
     void OnTrace(const std::string& text) override;
+    // Tells the listener (the profile store), then every adapter's sinks that the stored
+    // profiles changed.
+    void OnConnectionsChanged() override;
+    void SetConnectionsListener(std::function<void()> listener);
+    // NetworkManager's calls, for the profile store.
+    NmBusCalls& Calls() { return m_calls; }
 
     bool RequestScan(const std::string& path) override;
     void WantStatistics(const std::string& path) override;
@@ -62,6 +69,8 @@ private:
     NmRadio m_radio;
     SinkRegistry<WcAdapterManagerSink> m_managerSinks;
     NmBusCalls m_calls;
+    std::mutex m_listenerMutex;
+    std::function<void()> m_connectionsListener;
     std::mutex m_startMutex;  // Start and Stop
     // m_loop. Held only to hand a request over, never while the thread is started or stopped,
     // so the thread itself may ask while Stop waits for it to end.

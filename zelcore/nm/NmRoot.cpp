@@ -3,6 +3,7 @@
 #include "zelcore/common/ClientLogger.h"
 #include "zelcore/nm/NmAdapterManager.h"
 #include "zelcore/nm/NmEnvironment.h"
+#include "zelcore/nm/NmProfileManager.h"
 #include "zelcore/nm/NmUtility.h"
 
 namespace {
@@ -10,6 +11,16 @@ namespace {
 NmAdapterManager& Manager() {
     static NmAdapterManager* const manager = new NmAdapterManager(NmEnvironment::Instance());
     return *manager;
+}
+
+NmProfileManager& Profiles() {
+    static NmProfileManager* const profiles = [] {
+        NmEnvironment& environment = NmEnvironment::Instance();
+        auto* store = new NmProfileManager(environment.Calls());  // lives as long as the process
+        environment.SetConnectionsListener([store] { store->OnConnectionsChanged(); });
+        return store;
+    }();
+    return *profiles;
 }
 
 NmUtility& Utility() {
@@ -33,12 +44,12 @@ WcStatus NmRoot::GetAdapterManager(WcAdapterManager** manager, uint32_t) {
     return WC_STATUS_SUCCESS;
 }
 
-// Profiles become NetworkManager connections in a later step; until then there is no store
-// rather than one that NetworkManager would not follow.
+// NetworkManager's Wi-Fi connections, one store for every root of the process.
 WcStatus NmRoot::GetProfileManager(WcProfileManager** manager, uint32_t) {
     if (!manager) return WC_STATUS_INVALID_ARGUMENT;
-    *manager = nullptr;
-    return WC_STATUS_NOT_SUPPORTED;
+    Profiles().AddRef();
+    *manager = &Profiles();
+    return WC_STATUS_SUCCESS;
 }
 
 // The administrator file fills the profile store, so it comes with the profiles.

@@ -1,0 +1,337 @@
+// Profiles as NetworkManager's Wi-Fi connections: the library's profile store against
+// python3-dbusmock's settings service on a private bus per test.
+#include <NetworkManager.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "NmMockBus.h"
+#include "NmTestSinks.h"
+#include "zelcore/WcAdapter.h"
+#include "zelcore/WcAdapterConfig.h"
+#include "zelcore/WcAdapterManager.h"
+#include "zelcore/WcAdapterState.h"
+#include "zelcore/WcEvents.h"
+#include "zelcore/WcProfileManager.h"
+#include "zelcore/Zelcore.h"
+#include "zelcore/ZelcoreLoader.h"
+#include "zelcore/common/ClientLogger.h"
+#include "zelcore/common/ProfileDefaults.h"
+#include "zelcore/nm/NmEnvironment.h"
+#include "zelcore/nm/NmProfileMap.h"
+
+namespace {
+
+constexpr uint32_t kDisconnected = 30;
+constexpr const char* kPassphrase = "correct horse battery";
+const Recorded kStoreChanged{WC_EVENT_APS_STATUS, WC_APS_STATUS_PROFILE_STORE_CHANGED, ""};
+
+WcProfileData Wpa2(const std::string& name, const std::string& ssid, const std::string& passphrase) {
+    WcProfileData d = ProfileDefaults::Record();
+    d.profileName = name;
+    d.ssid[0] = ssid;
+    d.securityType = WC_SECURITY_PSK;
+    d.wpaMode = 1;
+    d.encryptionOn = 1;
+    d.passphrase = passphrase;
+    d.passphraseBits = static_cast<uint32_t>(passphrase.size() * 8);
+    return d;
+}
+
+NmConnectionPtr AsConnection(GVariant* settings) {
+    GError* error = nullptr;
+    NmConnectionPtr connection(nm_simple_connection_new_from_dbus(settings, &error));
+    EXPECT_TRUE(connection) << (error ? error->message : "");
+    g_clear_error(&error);
+    g_variant_unref(settings);
+    return connection;
+}
+
+class NmStore : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/zelvo-store-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+        setenv("ZELVO_ROOT", dir_.c_str(), 1);
+        ASSERT_TRUE(bus_.StartBus()) << bus_.Error();
+        ASSERT_TRUE(bus_.StartMock()) << bus_.Error();
+        device_ = bus_.AddWifi("wifi0", "wlzv0", kDisconnected, "02:00:00:00:00:01");
+        MockAccessPoint home{"home", "HomeNet", "00:11:22:33:44:55"};
+        home.flags = 1;
+        home.rsnFlags = 0x100 | 0x10 | 0x8;  // PSK, CCMP
+        ASSERT_TRUE(!device_.empty() && bus_.AddAccessPoints(device_, {home})) << bus_.Error();
+
+        root_ = WcLoadAPI2(0x20000, nullptr);
+        ASSERT_NE(root_, nullptr);
+        WcLogger* logger = nullptr;
+        ASSERT_EQ(root_->GetLogger(&logger), WC_STATUS_SUCCESS);
+        logger->SetLevel(2);
+        logger->SetLogFile("zelcore.log");
+        ASSERT_EQ(root_->GetProfileManager(&store_, 0), WC_STATUS_SUCCESS);
+        ASSERT_EQ(root_->GetAdapterManager(&manager_, 0), WC_STATUS_SUCCESS);
+        ASSERT_TRUE(WaitUntil([&] {
+            uint32_t count = 0;
+            return manager_->GetAdapterCount(&count) == WC_STATUS_SUCCESS && count == 1;
+        }));
+        ASSERT_EQ(manager_->GetAdapter(0, &adapter_), WC_STATUS_SUCCESS);
+        ASSERT_EQ(adapter_->GetAdapterConfig(&config_, 0), WC_STATUS_SUCCESS);
+        ASSERT_EQ(adapter_->RegisterForEvents(&sink_, WC_EVENT_ALL), WC_STATUS_SUCCESS);
+    }
+    void TearDown() override {
+        if (adapter_) {
+            adapter_->UnregisterForEvents(&sink_);
+            adapter_->Release();
+        }
+        if (manager_) manager_->Release();
+        if (store_) store_->Release();
+        if (root_) root_->Release();
+        NmEnvironment::Instance().Stop();
+        unsetenv("ZELVO_ROOT");
+        std::error_code ignored;
+        std::filesystem::remove_all(dir_, ignored);
+    }
+
+    // A new profile stored with the record.
+    WcProfile* Store(const WcProfileData& record) {
+        WcProfile* p = nullptr;
+        EXPECT_EQ(store_->CreateProfile(0, &p), WC_STATUS_SUCCESS);
+        EXPECT_EQ(p->SetData(&record), WC_STATUS_SUCCESS) << record.profileName;
+        return p;
+    }
+    // The profile names in store order, by a walk.
+    std::vector<std::string> Walk() {
+        std::vector<std::string> names;
+        WcProfile* p = nullptr;
+        for (WcStatus s = store_->GetFirstProfile(&p); s == WC_STATUS_SUCCESS; s = store_->GetNextProfile(&p)) {
+            std::string name;
+            EXPECT_EQ(p->GetName(&name), WC_STATUS_SUCCESS);
+            names.push_back(name);
+        }
+        return names;
+    }
+    // The stored connection of that id as the mock keeps it (secrets included).
+    NmConnectionPtr Stored(const std::string& id, std::string* path = nullptr) {
+        for (const std::string& p : bus_.Connections()) {
+            NmConnectionPtr c = AsConnection(bus_.ConnectionSettings(p));
+            if (c && id == nm_connection_get_id(c.get())) {
+                if (path) *path = p;
+                return c;
+            }
+        }
+        return nullptr;
+    }
+    std::string Log() {
+        std::ifstream in(ClientLogger::LogPath());
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    bool SawStoreChanged() {
+        return WaitUntil([&] {
+            for (const Recorded& r : sink_.Events())
+                if (r == kStoreChanged) return true;
+            return false;
+        });
+    }
+
+    std::string dir_;
+    NmMockBus bus_;
+    std::string device_;
+    Zelcore* root_ = nullptr;
+    WcProfileManager* store_ = nullptr;
+    WcAdapterManager* manager_ = nullptr;
+    WcAdapter* adapter_ = nullptr;
+    WcAdapterConfig* config_ = nullptr;
+    AdapterSink sink_;
+};
+
+TEST_F(NmStore, Wpa2ProfileIsStoredReadBackWithoutSecretsInUserDataOrTraceAndActivated) {
+    const WcProfileData record = Wpa2("Home", "HomeNet", kPassphrase);
+    WcProfile* home = Store(record);
+    WcProfileData read;
+    ASSERT_EQ(home->GetData(&read), WC_STATUS_SUCCESS);
+    EXPECT_EQ(read, record);
+
+    // A second look, as another process would have it, gives the same.
+    ASSERT_EQ(store_->RefreshFromStorage(0), WC_STATUS_SUCCESS);
+    WcProfile* found = nullptr;
+    ASSERT_EQ(store_->GetProfileByName("HOME", &found), WC_STATUS_SUCCESS);
+    EXPECT_EQ(found, home);  // the same object
+    ASSERT_EQ(found->GetData(&read), WC_STATUS_SUCCESS);
+    EXPECT_EQ(read, record);
+
+    NmConnectionPtr stored = Stored("Home");
+    ASSERT_TRUE(stored);
+    NMSettingWirelessSecurity* security = nm_connection_get_setting_wireless_security(stored.get());
+    ASSERT_NE(security, nullptr);
+    EXPECT_STREQ(nm_setting_wireless_security_get_key_mgmt(security), "wpa-psk");
+    EXPECT_STREQ(nm_setting_wireless_security_get_psk(security), kPassphrase);
+    if (auto* user = NM_SETTING_USER(nm_connection_get_setting(stored.get(), NM_TYPE_SETTING_USER))) {
+        guint n = 0;
+        const char* const* keys = nm_setting_user_get_keys(user, &n);
+        for (guint i = 0; i < n; ++i)
+            EXPECT_EQ(std::string(nm_setting_user_get_data(user, keys[i])).find(kPassphrase), std::string::npos)
+                << keys[i];
+    }
+
+    ASSERT_EQ(bus_.SetNetworkSecret("HomeNet", kPassphrase), true);
+    ASSERT_EQ(config_->SetActiveProfile(home, WC_ACTIVATE_NORMAL), WC_STATUS_SUCCESS);
+    EXPECT_TRUE(WaitUntil([&] {
+        uint32_t state = 0;
+        return adapter_->GetState(&state) == WC_STATUS_SUCCESS && state == WC_ADAPTER_STATE_DHCP_SUCCESS;
+    }));
+    std::string active;
+    EXPECT_EQ(config_->GetActiveProfileName(&active), WC_STATUS_SUCCESS);
+    EXPECT_EQ(active, "Home");
+
+    const std::string log = Log();
+    EXPECT_NE(log.find("Home"), std::string::npos);  // the trace is on
+    EXPECT_EQ(log.find(kPassphrase), std::string::npos);
+}
+
+TEST_F(NmStore, ConnectionsOfAnotherClientComeAndGoWithTheChangeEvent) {
+    EXPECT_EQ(Walk(), std::vector<std::string>{});
+    const std::string path = bus_.AddWifiConnection("Cafe", "CafeNet", "wpa-psk", "cafe-secret");
+    ASSERT_FALSE(path.empty()) << bus_.Error();
+    EXPECT_TRUE(SawStoreChanged());
+    WcProfile* cafe = nullptr;
+    ASSERT_EQ(store_->GetProfileByName("cafe", &cafe), WC_STATUS_SUCCESS);
+    WcProfileData data;
+    ASSERT_EQ(cafe->GetData(&data), WC_STATUS_SUCCESS);
+    EXPECT_EQ(data.ssid[0], "CafeNet");
+    EXPECT_EQ(data.passphrase, "cafe-secret");
+
+    // Renamed by the other client: the same object under the new name.
+    sink_.Clear();
+    NmConnectionPtr changed = AsConnection(bus_.ConnectionSettings(path));
+    g_object_set(nm_connection_get_setting_connection(changed.get()), NM_SETTING_CONNECTION_ID, "Corner Cafe", nullptr);
+    ASSERT_TRUE(bus_.UpdateConnection(path, nm_connection_to_dbus(changed.get(), NM_CONNECTION_SERIALIZE_ALL)));
+    EXPECT_TRUE(SawStoreChanged());
+    EXPECT_EQ(Walk(), std::vector<std::string>{"Corner Cafe"});
+    std::string name;
+    EXPECT_EQ(cafe->GetName(&name), WC_STATUS_SUCCESS);
+    EXPECT_EQ(name, "Corner Cafe");
+
+    sink_.Clear();
+    ASSERT_TRUE(bus_.RemoveConnection(path));
+    EXPECT_TRUE(SawStoreChanged());
+    uint32_t count = 99;
+    EXPECT_EQ(store_->GetProfileCount(&count), WC_STATUS_SUCCESS);
+    EXPECT_EQ(count, 0u);
+    EXPECT_EQ(cafe->GetName(&name), WC_STATUS_NOT_FOUND);
+    EXPECT_EQ(cafe->GetData(&data), WC_STATUS_NOT_FOUND);
+}
+
+TEST_F(NmStore, EditKeepsTheOtherToolsSettingsAndTheSavedSecret) {
+    const std::string path = bus_.AddWifiConnection("Office", "corpnet", "wpa-psk", "office-secret");
+    ASSERT_FALSE(path.empty()) << bus_.Error();
+    NmConnectionPtr other = AsConnection(bus_.ConnectionSettings(path));
+    NMSettingIPConfig* ip4 = NM_SETTING_IP_CONFIG(nm_setting_ip4_config_new());
+    g_object_set(ip4, NM_SETTING_IP_CONFIG_METHOD, NM_SETTING_IP4_CONFIG_METHOD_MANUAL, nullptr);
+    NMIPAddress* address = nm_ip_address_new(AF_INET, "10.1.2.3", 24, nullptr);
+    nm_setting_ip_config_add_address(ip4, address);
+    nm_ip_address_unref(address);
+    nm_connection_add_setting(other.get(), NM_SETTING(ip4));
+    g_object_set(nm_connection_get_setting_wireless(other.get()), NM_SETTING_WIRELESS_CLONED_MAC_ADDRESS, "random",
+                 nullptr);
+    NMSettingUser* user = NM_SETTING_USER(nm_setting_user_new());
+    nm_setting_user_set_data(user, "other.tool", "kept", nullptr);
+    nm_connection_add_setting(other.get(), NM_SETTING(user));
+    ASSERT_TRUE(bus_.UpdateConnection(path, nm_connection_to_dbus(other.get(), NM_CONNECTION_SERIALIZE_ALL)));
+
+    ASSERT_EQ(store_->RefreshFromStorage(0), WC_STATUS_SUCCESS);
+    WcProfile* office = nullptr;
+    ASSERT_EQ(store_->GetProfileByName("Office", &office), WC_STATUS_SUCCESS);
+    WcProfileData data;
+    ASSERT_EQ(office->GetData(&data), WC_STATUS_SUCCESS);
+    data.profileName = "Office 2";
+    data.powerSaveMode = WC_PWR_MGMT_MAXIMUM;
+    ASSERT_EQ(office->SetData(&data), WC_STATUS_SUCCESS);
+
+    NmConnectionPtr now = Stored("Office 2");
+    ASSERT_TRUE(now);
+    NMSettingIPConfig* kept = nm_connection_get_setting_ip4_config(now.get());
+    ASSERT_NE(kept, nullptr);
+    EXPECT_STREQ(nm_setting_ip_config_get_method(kept), NM_SETTING_IP4_CONFIG_METHOD_MANUAL);
+    ASSERT_EQ(nm_setting_ip_config_get_num_addresses(kept), 1u);
+    EXPECT_STREQ(nm_ip_address_get_address(nm_setting_ip_config_get_address(kept, 0)), "10.1.2.3");
+    EXPECT_STREQ(nm_setting_wireless_get_cloned_mac_address(nm_connection_get_setting_wireless(now.get())), "random");
+    auto* nowUser = NM_SETTING_USER(nm_connection_get_setting(now.get(), NM_TYPE_SETTING_USER));
+    ASSERT_NE(nowUser, nullptr);
+    EXPECT_STREQ(nm_setting_user_get_data(nowUser, "other.tool"), "kept");
+    EXPECT_STREQ(nm_setting_wireless_security_get_psk(nm_connection_get_setting_wireless_security(now.get())),
+                 "office-secret");
+    WcProfileData read;
+    ASSERT_EQ(office->GetData(&read), WC_STATUS_SUCCESS);
+    EXPECT_EQ(read, data);
+}
+
+TEST_F(NmStore, RefusedChangesLeaveNothingBehind) {
+    WcProfile* home = Store(Wpa2("Home", "HomeNet", kPassphrase));
+    const std::vector<std::string> before = bus_.Connections();
+
+    ASSERT_TRUE(bus_.SetDenied("AddConnection2", true));
+    WcProfile* added = nullptr;
+    ASSERT_EQ(store_->CreateProfile(0, &added), WC_STATUS_SUCCESS);
+    const WcProfileData cafe = Wpa2("Cafe", "CafeNet", "cafe-secret");
+    EXPECT_EQ(added->SetData(&cafe), WC_STATUS_STORAGE_ERROR_WRITE);
+    WcProfile* found = nullptr;
+    EXPECT_EQ(store_->GetProfileByName("Cafe", &found), WC_STATUS_NOT_FOUND);
+    EXPECT_EQ(bus_.Connections(), before);
+    ASSERT_TRUE(bus_.SetDenied("AddConnection2", false));
+    EXPECT_EQ(added->SetData(&cafe), WC_STATUS_SUCCESS);  // still pending, so it may be stored later
+
+    ASSERT_TRUE(bus_.SetDenied("Update2", true));
+    WcProfileData changed = Wpa2("Home", "OtherNet", "another-secret");
+    EXPECT_EQ(home->SetData(&changed), WC_STATUS_STORAGE_ERROR_WRITE);
+    WcProfileData read;
+    ASSERT_EQ(home->GetData(&read), WC_STATUS_SUCCESS);
+    EXPECT_EQ(read, Wpa2("Home", "HomeNet", kPassphrase));
+
+    ASSERT_TRUE(bus_.SetDenied("Delete", true));
+    EXPECT_EQ(store_->DeleteProfile(home), WC_STATUS_STORAGE_ERROR_WRITE);
+    EXPECT_EQ(Walk(), (std::vector<std::string>{"Home", "Cafe"}));
+    EXPECT_EQ(Log().find("another-secret"), std::string::npos);
+}
+
+TEST_F(NmStore, OrderDeleteExportAndImport) {
+    // Another tool's connection follows Zelvo's profiles, whatever its name.
+    ASSERT_FALSE(bus_.AddWifiConnection("Airport", "AirNet").empty());
+    Store(Wpa2("Zeta", "ZetaNet", kPassphrase));
+    WcProfile* beta = Store(Wpa2("beta", "BetaNet", "beta-secret"));
+    Store(Wpa2("Alpha", "AlphaNet", "alpha-secret"));
+    EXPECT_EQ(Walk(), (std::vector<std::string>{"Zeta", "beta", "Alpha", "Airport"}));
+    ASSERT_EQ(store_->RefreshFromStorage(0), WC_STATUS_SUCCESS);
+    EXPECT_EQ(Walk(), (std::vector<std::string>{"Zeta", "beta", "Alpha", "Airport"}));
+
+    WcProfile* taken = nullptr;
+    ASSERT_EQ(store_->CreateProfile(0, &taken), WC_STATUS_SUCCESS);
+    const WcProfileData clash = Wpa2("BETA", "x", "whatever1");
+    EXPECT_EQ(taken->SetData(&clash), WC_STATUS_PROFILE_EXISTS);
+
+    const std::string file = dir_ + "/beta.profile";
+    ASSERT_EQ(store_->ExportProfile(beta, file, "exported"), WC_STATUS_SUCCESS);
+    WcProfile* again = nullptr;
+    EXPECT_EQ(store_->ImportProfile(&again, file), WC_STATUS_PROFILE_EXISTS);
+
+    std::string path;
+    ASSERT_TRUE(Stored("beta", &path));
+    ASSERT_EQ(store_->DeleteProfile(beta), WC_STATUS_SUCCESS);
+    const std::vector<std::string> left = bus_.Connections();
+    EXPECT_EQ(std::find(left.begin(), left.end(), path), left.end());
+    std::string name;
+    EXPECT_EQ(beta->GetName(&name), WC_STATUS_NOT_FOUND);
+    EXPECT_EQ(store_->DeleteProfile(beta), WC_STATUS_NOT_FOUND);
+
+    // Imported at the end of Zelvo's profiles, with its secret.
+    ASSERT_EQ(store_->ImportProfile(&again, file), WC_STATUS_SUCCESS);
+    EXPECT_EQ(Walk(), (std::vector<std::string>{"Zeta", "Alpha", "beta", "Airport"}));
+    WcProfileData read;
+    ASSERT_EQ(again->GetData(&read), WC_STATUS_SUCCESS);
+    EXPECT_EQ(read, Wpa2("beta", "BetaNet", "beta-secret"));
+}
+
+}  // namespace
