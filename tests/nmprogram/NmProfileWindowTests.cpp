@@ -37,6 +37,7 @@
 #include "zelcore/WcAdapter.h"
 #include "zelcore/WcAdapterConfig.h"
 #include "zelcore/WcAdapterState.h"
+#include "zelcore/WcProfileManager.h"
 #include "zelcore/ZelcoreLoader.h"
 #include "zelgui/editor/WgConfigGeneral.h"
 #include "zelgui/editor/WgConfigPropSheet.h"
@@ -69,14 +70,27 @@ struct Stored {
 
 }  // namespace
 
+// The library keeps one NetworkManager connection per process, on the system bus it first saw: the
+// bus and the mock live as long as the suite, each test loads the library afresh on them.
 class NmProfileWindow : public ::testing::Test {
 protected:
+    static void SetUpTestSuite() {
+        s_world = new NmMockWorld;
+        std::string error;
+        if (!s_world->Start(&error)) s_error = error;
+        else if (!s_world->Bus().SetNetworkSecret("HomeNet", kPassphrase)) s_error = s_world->Bus().Error();
+    }
+    static void TearDownTestSuite() {
+        delete s_world;
+        s_world = nullptr;
+    }
+
     void SetUp() override {
+        ASSERT_EQ(s_error, "");
+        for (const std::string& path : s_world->Bus().Connections()) ASSERT_TRUE(s_world->Bus().RemoveConnection(path));
         ASSERT_EQ(m_environment.Open("nmprofiles", kBin), "");
         g_bTraceToFile = true;
         std::string error;
-        ASSERT_TRUE(m_world.Start(&error)) << error;
-        ASSERT_TRUE(m_world.Bus().SetNetworkSecret("HomeNet", kPassphrase)) << m_world.Bus().Error();
         MessageBox::SetTestHook([this](const MessageBox::Request& request) {
             m_boxes.push_back(request.text);
             return MessageBox::DefaultAnswer(request);
@@ -182,8 +196,10 @@ protected:
         return config && config->GetActiveProfileName(&name) == WC_STATUS_SUCCESS ? name : std::string();
     }
 
+    static inline NmMockWorld* s_world = nullptr;
+    static inline std::string s_error;
+    NmMockWorld& m_world = *s_world;
     ProgramEnvironment m_environment;
-    NmMockWorld m_world;
     Zelcore* m_client = nullptr;
     std::unique_ptr<WmAppConfig> m_config;
     std::unique_ptr<WmAppPropSheet> m_sheet;
@@ -269,4 +285,27 @@ TEST_F(NmProfileWindow, Wpa2ProfileMadeInTheEditorIsAConnectionThatConnectsAndGo
         const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         EXPECT_EQ(text.find(kPassphrase), std::string::npos) << entry.path();
     }
+}
+
+TEST_F(NmProfileWindow, ProfileNetworkManagerCannotKeepIsRefusedWithAMessageAndLeavesNothing) {
+    WmConfigurationPage* profiles = OpenWindow();
+    // The editor answers OK with a valid record NetworkManager has no setting for: 152-bit WEP.
+    profiles->SetEditorRunner([](const WgVirtualAdapter&, WcProfileData& record, bool, int, QWidget*) {
+        record.profileName = "OldLab";
+        record.ssid = {"OldLab", "", ""};
+        record.securityType = WC_SECURITY_PSK;
+        record.wpaMode = 0;
+        record.encryptionOn = 1;
+        record.keyIsHex = 1;
+        record.wepKey[0] = {"0123456789abcdef0123456789abcdef", 128};
+        return true;
+    });
+    Click(profiles, Page::IDC_NEW);
+    ASSERT_EQ(m_boxes.size(), 1);
+    EXPECT_EQ(m_boxes[0], ResourceChain::Instance().LoadString(WmConfigurationPage::IDS_NOT_KEPT));
+    EXPECT_TRUE(Rows(profiles).isEmpty());
+    EXPECT_TRUE(Connections().empty());
+    uint32_t count = 1;
+    ASSERT_EQ(WmAppConfig::ProfileManager()->GetProfileCount(&count), WC_STATUS_SUCCESS);
+    EXPECT_EQ(count, 0u);
 }

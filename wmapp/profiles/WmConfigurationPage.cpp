@@ -599,7 +599,9 @@ int WmConfigurationPage::ValidateProfile(WcProfile* profile, WcAdapter* adapter)
 
 void WmConfigurationPage::ShowStoreFailure(unsigned status) {
     const bool storage = status == WC_STATUS_STORAGE_ERROR || status == WC_STATUS_STORAGE_ERROR_WRITE;
-    WmProfileMessages::Show(this, storage ? IDS_STORE_FAILED : IDS_INVALID_DATA);
+    // A valid record the client library cannot keep (a method or key its network service lacks).
+    if (status == WC_STATUS_NOT_SUPPORTED) WmProfileMessages::Show(this, IDS_NOT_KEPT);
+    else WmProfileMessages::Show(this, storage ? IDS_STORE_FAILED : IDS_INVALID_DATA);
 }
 
 void WmConfigurationPage::NewProfile(const std::string& ssid, int networkType) {

@@ -40,6 +40,7 @@ public:
     static constexpr unsigned IDS_ACTIVE_IN_USE = 2201;
     static constexpr unsigned IDS_INVALID_DATA = 2205;
     static constexpr unsigned IDS_STORE_FAILED = 2206;
+    static constexpr unsigned IDS_NOT_KEPT = 2739;
     static constexpr unsigned IDS_ZERO_CONFIG_DISABLE_ON_LAN = 2527;
     static constexpr unsigned IDS_LIST_NAME = 2734;
     static constexpr unsigned IDS_REMOVE_FAILED = 2735;

@@ -186,7 +186,7 @@ WcStatus NmProfileManager::AddLocked(NmProfile* profile, const WcProfileData& da
     g_free(uuid);
     if (!result.connection) {
         Log("the profile \"" + data.profileName + "\" cannot be stored for NetworkManager: " + result.error);
-        return WC_STATUS_INVALID_ARGUMENT;
+        return WC_STATUS_NOT_SUPPORTED;
     }
     int64_t position = 0;
     for (const NmProfile* p : m_order)
@@ -396,7 +396,7 @@ WcStatus NmProfileManager::ProfileSetData(NmProfile* profile, const WcProfileDat
     NmProfileMap::Result result = NmProfileMap::ToConnection(*data, existing.get(), {}, order, nullptr);
     if (!result.connection) {
         Log("the profile \"" + data->profileName + "\" cannot be stored for NetworkManager: " + result.error);
-        return WC_STATUS_INVALID_ARGUMENT;
+        return WC_STATUS_NOT_SUPPORTED;
     }
     NmSettingsCalls::Error error;
     if (!m_calls.Update(profile->m_path, result.connection.get(), &error)) {
