@@ -206,7 +206,9 @@ WcStatus NmProfileManager::AddLocked(NmProfile* profile, const WcProfileData& da
     profile->m_name = data.profileName;
     profile->m_position = position;
     profile->m_pending = {};
-    m_order.push_back(profile);
+    // Last of Zelvo's profiles, ahead of other tools' connections, as the next listing orders it.
+    m_order.insert(std::find_if(m_order.begin(), m_order.end(), [](const NmProfile* p) { return !p->m_position; }),
+                   profile);
     Log("stored the profile \"" + data.profileName + "\" as " + path);
     return WC_STATUS_SUCCESS;
 }
