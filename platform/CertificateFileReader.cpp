@@ -23,7 +23,9 @@ using BioPtr = std::unique_ptr<BIO, BioFree>;
 // the terminal.
 int NoPassword(char*, int, int, void*) { return -1; }
 
-BioPtr MemoryBio(std::string_view bytes) { return BioPtr(BIO_new_mem_buf(bytes.data(), static_cast<int>(bytes.size()))); }
+BioPtr MemoryBio(std::string_view bytes) {
+    return BioPtr(BIO_new_mem_buf(bytes.data(), static_cast<int>(bytes.size())));
+}
 
 bool IsKeyBlock(const std::string& name) {
     return name == "PRIVATE KEY" || name == "RSA PRIVATE KEY" || name == "EC PRIVATE KEY" ||
@@ -50,8 +52,8 @@ bool ParsePem(std::string_view bytes, CertificateFileReader::Contents* out) {
         const bool encryptedHeader = header && std::strstr(header, "ENCRYPTED");
         const unsigned char* p = data;
         if (IsCertificateBlock(blockName)) {
-            X509* x = blockName == "TRUSTED CERTIFICATE" ? d2i_X509_AUX(nullptr, &p, length)
-                                                          : d2i_X509(nullptr, &p, length);
+            X509* x =
+                blockName == "TRUSTED CERTIFICATE" ? d2i_X509_AUX(nullptr, &p, length) : d2i_X509(nullptr, &p, length);
             if (x) out->certificates.emplace_back(x);
             else damaged = true;
         } else if (IsKeyBlock(blockName)) {

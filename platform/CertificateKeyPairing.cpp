@@ -65,8 +65,7 @@ void FindKey(const CertificateFile& file, size_t index, const std::vector<const 
         return;
     }
     if (HoldsMatchingKey(contents, certificate)) return found(CertificateEntry::KeyPlace::SameFile, file.path, false);
-    if (index == 0 && contents.encryptedKeys > 0)
-        return found(CertificateEntry::KeyPlace::SameFile, file.path, true);
+    if (index == 0 && contents.encryptedKeys > 0) return found(CertificateEntry::KeyPlace::SameFile, file.path, true);
     for (const CertificateFile* keyFile : keyFiles)
         if (HoldsMatchingKey(keyFile->contents, certificate))
             return found(CertificateEntry::KeyPlace::KeyFile, keyFile->path, false);

@@ -4,8 +4,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <tuple>
 
@@ -32,8 +32,8 @@ TestCertificate::Options Client(const std::string& name, const TestCertificate& 
     o.issuer = &issuer;
     o.keyUsage = "critical,digitalSignature,keyEncipherment";
     o.extendedKeyUsage = "clientAuth";
-    o.alternativeNames = "email:" + name + "@corp.example,otherName:1.3.6.1.4.1.311.20.2.3;UTF8:" + name +
-                         "@corp.example";
+    o.alternativeNames =
+        "email:" + name + "@corp.example,otherName:1.3.6.1.4.1.311.20.2.3;UTF8:" + name + "@corp.example";
     return o;
 }
 
@@ -63,7 +63,9 @@ protected:
         std::error_code ignored;
         fs::remove_all(root_, ignored);
     }
-    void Write(const std::string& name, const std::string& bytes) { ASSERT_TRUE(WriteTestFile(my_ + "/" + name, bytes)); }
+    void Write(const std::string& name, const std::string& bytes) {
+        ASSERT_TRUE(WriteTestFile(my_ + "/" + name, bytes));
+    }
 
     std::string root_;
     std::string my_;
@@ -75,16 +77,16 @@ TEST_F(CertificateStoreTest, EveryFormAndKeyPlaceIsListedAndBadFilesAreSkippedWi
     rootOptions.authority = true;
     rootOptions.keyUsage = "critical,keyCertSign,cRLSign";
     const TestCertificate root(rootOptions);
-    const TestCertificate anna(Client("anna", root));   // PEM with its key in the file
-    const TestCertificate bert(Client("bert", root));   // DER with a PEM key file beside it
-    const TestCertificate carl(Client("carl", root));   // PKCS#12 without password, with the root
-    const TestCertificate dora(Client("dora", root));   // PEM with an encrypted key file beside it
-    const TestCertificate emil(Client("emil", root));   // PEM with an encrypted key in the file
-    const TestCertificate fred(Client("fred", root));   // no key anywhere
+    const TestCertificate anna(Client("anna", root));  // PEM with its key in the file
+    const TestCertificate bert(Client("bert", root));  // DER with a PEM key file beside it
+    const TestCertificate carl(Client("carl", root));  // PKCS#12 without password, with the root
+    const TestCertificate dora(Client("dora", root));  // PEM with an encrypted key file beside it
+    const TestCertificate emil(Client("emil", root));  // PEM with an encrypted key in the file
+    const TestCertificate fred(Client("fred", root));  // no key anywhere
     TestCertificate::Options old = Client("gina", root);
     old.notBeforeOffset = -3 * 365L * 24 * 3600;
     old.notAfterOffset = -24 * 3600;
-    const TestCertificate gina(old);  // expired, key in a DER key file of another name
+    const TestCertificate gina(old);                   // expired, key in a DER key file of another name
     const TestCertificate hugo(Client("hugo", root));  // PKCS#12 with a password: skipped
 
     Write("anna.pem", anna.Pem() + anna.KeyPem());
@@ -135,8 +137,9 @@ TEST_F(CertificateStoreTest, EveryFormAndKeyPlaceIsListedAndBadFilesAreSkippedWi
     const std::time_t now = std::time(nullptr);
     for (const Expected& want : table) {
         const std::string hash = want.certificate->Hash();
-        const auto it = std::find_if(listing.certificates.begin(), listing.certificates.end(),
-                                     [&](const CertificateEntry& e) { return e.hash == hash && e.file == my_ + "/" + want.file; });
+        const auto it =
+            std::find_if(listing.certificates.begin(), listing.certificates.end(),
+                         [&](const CertificateEntry& e) { return e.hash == hash && e.file == my_ + "/" + want.file; });
         ASSERT_NE(it, listing.certificates.end()) << want.file;
         const CertificateEntry& e = *it;
         EXPECT_EQ(e.format, want.format) << want.file;
@@ -169,8 +172,8 @@ TEST_F(CertificateStoreTest, EveryFormAndKeyPlaceIsListedAndBadFilesAreSkippedWi
     std::map<std::string, std::string> skipped;
     for (const SkippedCertificateFile& s : listing.skipped) skipped[fs::path(s.file).filename().string()] = s.reason;
     const std::map<std::string, std::string> reasons = {
-        {"hugo.p12", "password"},  {"damaged.pem", "damaged"}, {"garbage.der", "no certificate"},
-        {"empty.pem", "empty"},    {"broken.pem", "link"},     {"pipe.pem", "not a regular file"},
+        {"hugo.p12", "password"}, {"damaged.pem", "damaged"}, {"garbage.der", "no certificate"},
+        {"empty.pem", "empty"},   {"broken.pem", "link"},     {"pipe.pem", "not a regular file"},
     };
     EXPECT_EQ(skipped.size(), reasons.size());
     for (const auto& [file, reason] : reasons) {

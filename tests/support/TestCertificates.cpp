@@ -46,8 +46,8 @@ TestCertificate::TestCertificate(const Options& o) : m_issuer(o.issuer) {
     X509_NAME* name = X509_get_subject_name(m_certificate);
     X509_NAME_add_entry_by_txt(name, "O", MBSTRING_UTF8, reinterpret_cast<const unsigned char*>("Zelvo Test"), -1, -1,
                                0);
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_UTF8,
-                               reinterpret_cast<const unsigned char*>(o.commonName.c_str()), -1, -1, 0);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_UTF8, reinterpret_cast<const unsigned char*>(o.commonName.c_str()),
+                               -1, -1, 0);
     X509* issuer = o.issuer ? o.issuer->m_certificate : m_certificate;
     X509_set_issuer_name(m_certificate, X509_get_subject_name(issuer));
     AddExtension(m_certificate, issuer, NID_basic_constraints, o.authority ? "critical,CA:TRUE" : "CA:FALSE");

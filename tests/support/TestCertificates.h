@@ -12,13 +12,13 @@ class TestCertificate {
 public:
     struct Options {
         std::string commonName;
-        bool authority = false;                      // a CA that may sign others
-        const TestCertificate* issuer = nullptr;     // null: self-signed
-        long notBeforeOffset = -3600;                // seconds from now
-        long notAfterOffset = 365L * 24 * 3600;      // seconds from now
-        std::string keyUsage;                        // OpenSSL's form, "digitalSignature,keyEncipherment"
-        std::string extendedKeyUsage;                // "clientAuth", "serverAuth", ...
-        std::string alternativeNames;                // "DNS:host,email:a@b,otherName:...;UTF8:..."
+        bool authority = false;                   // a CA that may sign others
+        const TestCertificate* issuer = nullptr;  // null: self-signed
+        long notBeforeOffset = -3600;             // seconds from now
+        long notAfterOffset = 365L * 24 * 3600;   // seconds from now
+        std::string keyUsage;                     // OpenSSL's form, "digitalSignature,keyEncipherment"
+        std::string extendedKeyUsage;             // "clientAuth", "serverAuth", ...
+        std::string alternativeNames;             // "DNS:host,email:a@b,otherName:...;UTF8:..."
     };
 
     explicit TestCertificate(const Options& options);

@@ -183,7 +183,8 @@ bool NmProfileManager::NameTakenLocked(const std::string& name, const NmProfile*
 
 WcStatus NmProfileManager::AddLocked(NmProfile* profile, const WcProfileData& data) {
     char* uuid = nm_utils_uuid_generate();
-    NmProfileMap::Result result = NmProfileMap::ToConnection(data, nullptr, uuid, NmProfileMap::Order{}, &m_certificates);
+    NmProfileMap::Result result =
+        NmProfileMap::ToConnection(data, nullptr, uuid, NmProfileMap::Order{}, &m_certificates);
     g_free(uuid);
     if (!result.connection) {
         Log("the profile \"" + data.profileName + "\" cannot be stored for NetworkManager: " + result.error);
