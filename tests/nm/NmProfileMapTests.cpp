@@ -20,18 +20,19 @@ constexpr const char* kUuid = "8a3c1e52-5d2f-4f1e-9d7b-2b1f6c0e4a11";
 // Certificates and PACs as a certificate store would hand them out.
 class StoreFiles : public NmCertificateFiles {
 public:
-    bool ClientCertificate(const std::string& hash, std::string* certificate, std::string* privateKey) override {
+    bool ClientCertificate(const std::string& hash, ClientFiles* files, std::string*) override {
         if (hash == kSmartCardHash) {
-            *certificate = "pkcs11:token=Card;object=Auth%20Cert;type=cert";
-            *privateKey = "pkcs11:token=Card;object=Auth%20Key;type=private";
+            files->certificate = "pkcs11:token=Card;object=Auth%20Cert;type=cert";
+            files->privateKey = "pkcs11:token=Card;object=Auth%20Key;type=private";
             return true;
         }
         if (hash != kClientHash) return false;
-        *certificate = "/var/lib/zelvo/certs/client.pem";
-        *privateKey = "/var/lib/zelvo/certs/client.key";
+        files->certificate = "/var/lib/zelvo/certs/client.pem";
+        files->privateKey = "/var/lib/zelvo/certs/client.key";
+        files->key = ClientFiles::Key::Plain;
         return true;
     }
-    bool Authority(const std::string& hash, std::string* certificate) override {
+    bool Authority(const std::string& hash, std::string* certificate, std::string*) override {
         if (hash != kRootHash) return false;
         *certificate = "/var/lib/zelvo/certs/root.pem";
         return true;
@@ -549,6 +550,8 @@ TEST(NmProfileMap, CertificatesAndPacFilesAreFilesOrUris) {
     x = nm_connection_get_setting_802_1x(r.connection.get());
     EXPECT_STREQ(nm_setting_802_1x_get_client_cert_path(x), "/var/lib/zelvo/certs/client.pem");
     EXPECT_STREQ(nm_setting_802_1x_get_private_key_path(x), "/var/lib/zelvo/certs/client.key");
+    // A key without a password: NetworkManager must not ask for one.
+    EXPECT_EQ(nm_setting_802_1x_get_private_key_password_flags(x), NM_SETTING_SECRET_FLAG_NOT_REQUIRED);
     EXPECT_EQ(nm_setting_802_1x_get_ca_cert_scheme(x), NM_SETTING_802_1X_CK_SCHEME_UNKNOWN);
     EXPECT_FALSE(nm_setting_802_1x_get_system_ca_certs(x));
 

@@ -21,6 +21,7 @@
 #include "zelcore/common/ProfileDefaults.h"
 #include "zelcore/nm/NmEnvironment.h"
 #include "zelcore/nm/NmProfileMap.h"
+#include "tests/support/TestCertificates.h"
 
 namespace {
 
@@ -38,6 +39,33 @@ WcProfileData Wpa2(const std::string& name, const std::string& ssid, const std::
     d.passphrase = passphrase;
     d.passphraseBits = static_cast<uint32_t>(passphrase.size() * 8);
     return d;
+}
+
+// An EAP-TLS profile as the editor leaves it, naming its certificates by hash.
+WcProfileData EapTls(const std::string& name, const std::string& certificate, const std::string& root) {
+    WcProfileData d = ProfileDefaults::Record();
+    d.profileName = name;
+    d.ssid[0] = "CorpNet";
+    d.securityType = WC_SECURITY_EAP_TLS;
+    d.wpaMode = 1;
+    d.encryptionOn = 1;
+    d.eapOn = 1;
+    d.loginName = "anna";
+    d.certificate = certificate;
+    d.rootAuthority = root;
+    d.validateServer = 1;
+    return d;
+}
+
+std::string Text(const char* value) { return value ? value : ""; }
+
+TestCertificate::Options Issued(const std::string& name, const TestCertificate* issuer) {
+    TestCertificate::Options o;
+    o.commonName = name;
+    o.issuer = issuer;
+    o.authority = issuer == nullptr;
+    o.extendedKeyUsage = issuer ? "clientAuth" : "";
+    return o;
 }
 
 NmConnectionPtr AsConnection(GVariant* settings) {
@@ -332,6 +360,120 @@ TEST_F(NmStore, OrderDeleteExportAndImport) {
     WcProfileData read;
     ASSERT_EQ(again->GetData(&read), WC_STATUS_SUCCESS);
     EXPECT_EQ(read, Wpa2("beta", "BetaNet", "beta-secret"));
+}
+
+TEST_F(NmStore, EapTlsProfilesNamingCertificatesByHashAreStoredAsFilesAndReadBack) {
+    const TestCertificate root(Issued("Corp Root", nullptr));
+    const TestCertificate other(Issued("Other Root", nullptr));
+    const std::string user = dir_ + "/certs/CurrentUser/";
+    const std::string machine = dir_ + "/certs/LocalMachine/";
+    ASSERT_TRUE(WriteTestFile(user + "ROOT/corp-root.pem", root.Pem()));
+    ASSERT_TRUE(WriteTestFile(machine + "ROOT/other-root.der", other.Der()));
+
+    const TestCertificate anna(Issued("anna", &root)), bert(Issued("bert", &root)), carl(Issued("carl", &root)),
+        dora(Issued("dora", &root));
+    ASSERT_TRUE(WriteTestFile(user + "MY/anna.pem", anna.Pem() + anna.KeyPem()));
+    ASSERT_TRUE(WriteTestFile(user + "MY/bert.der", bert.Der()));
+    ASSERT_TRUE(WriteTestFile(user + "MY/bert.key", bert.KeyPem()));
+    ASSERT_TRUE(WriteTestFile(machine + "MY/carl.p12", carl.Pkcs12()));
+    ASSERT_TRUE(WriteTestFile(user + "MY/dora.crt", dora.Pem()));
+    ASSERT_TRUE(WriteTestFile(user + "MY/dora.key", dora.KeyPem("dora-secret")));
+
+    struct Case {
+        const char* name;
+        const TestCertificate* client;
+        std::string certificateFile, keyFile;
+        const TestCertificate* authority;
+        std::string authorityFile;
+        std::string keyPassword;  // the record's, for an encrypted key
+        NMSettingSecretFlags keyPasswordFlags;
+    };
+    const std::vector<Case> cases = {
+        {"PEM with its key", &anna, user + "MY/anna.pem", user + "MY/anna.pem", &root, user + "ROOT/corp-root.pem", "",
+         NM_SETTING_SECRET_FLAG_NOT_REQUIRED},
+        {"DER with a key file", &bert, user + "MY/bert.der", user + "MY/bert.key", &other,
+         machine + "ROOT/other-root.der", "", NM_SETTING_SECRET_FLAG_NOT_REQUIRED},
+        {"PKCS#12 of the machine", &carl, machine + "MY/carl.p12", machine + "MY/carl.p12", &root,
+         user + "ROOT/corp-root.pem", "", NM_SETTING_SECRET_FLAG_NOT_REQUIRED},
+        {"encrypted key, asked", &dora, user + "MY/dora.crt", user + "MY/dora.key", &root, user + "ROOT/corp-root.pem",
+         "", NM_SETTING_SECRET_FLAG_NOT_SAVED},
+        {"encrypted key, saved", &dora, user + "MY/dora.crt", user + "MY/dora.key", &root,
+         user + "ROOT/corp-root.pem", "dora-secret", NM_SETTING_SECRET_FLAG_NONE},
+    };
+    for (const Case& c : cases) {
+        WcProfileData record = EapTls(c.name, c.client->Hash(), c.authority->Hash());
+        record.loginPassword = c.keyPassword;
+        record.loginPasswordBits = static_cast<uint32_t>(c.keyPassword.size() * 8);
+        WcProfile* p = Store(record);
+        WcProfileData read;
+        ASSERT_EQ(p->GetData(&read), WC_STATUS_SUCCESS) << c.name;
+        EXPECT_EQ(read, record) << c.name;
+
+        NmConnectionPtr stored = Stored(c.name);
+        ASSERT_TRUE(stored) << c.name;
+        GError* error = nullptr;
+        EXPECT_TRUE(nm_connection_verify(stored.get(), &error)) << c.name << ": " << (error ? error->message : "");
+        g_clear_error(&error);
+        NMSetting8021x* x = nm_connection_get_setting_802_1x(stored.get());
+        ASSERT_NE(x, nullptr) << c.name;
+        EXPECT_STREQ(nm_setting_802_1x_get_eap_method(x, 0), "tls") << c.name;
+        EXPECT_EQ(Text(nm_setting_802_1x_get_client_cert_path(x)), c.certificateFile) << c.name;
+        EXPECT_EQ(Text(nm_setting_802_1x_get_private_key_path(x)), c.keyFile) << c.name;
+        EXPECT_EQ(Text(nm_setting_802_1x_get_ca_cert_path(x)), c.authorityFile) << c.name;
+        EXPECT_EQ(nm_setting_802_1x_get_private_key_password_flags(x), c.keyPasswordFlags) << c.name;
+        EXPECT_EQ(Text(nm_setting_802_1x_get_private_key_password(x)), c.keyPassword) << c.name;
+        // The hash stays Zelvo's; a password never goes to the user setting.
+        auto* data = NM_SETTING_USER(nm_connection_get_setting(stored.get(), NM_TYPE_SETTING_USER));
+        ASSERT_NE(data, nullptr) << c.name;
+        EXPECT_STREQ(nm_setting_user_get_data(data, "zelvo.certificate"), ("\"" + c.client->Hash() + "\"").c_str());
+        if (!c.keyPassword.empty()) {
+            guint n = 0;
+            const char* const* keys = nm_setting_user_get_keys(data, &n);
+            for (guint i = 0; i < n; ++i)
+                EXPECT_EQ(std::string(nm_setting_user_get_data(data, keys[i])).find(c.keyPassword), std::string::npos);
+        }
+    }
+    EXPECT_EQ(Log().find("dora-secret"), std::string::npos);
+}
+
+TEST_F(NmStore, CertificatesTheStoresCannotGiveAreRefusedAndNothingIsStored) {
+    const TestCertificate root(Issued("Corp Root", nullptr));
+    const TestCertificate second(Issued("Second Root", nullptr));
+    const TestCertificate anna(Issued("anna", &root));
+    const TestCertificate keyless(Issued("keyless", &root));
+    const std::string user = dir_ + "/certs/CurrentUser/";
+    ASSERT_TRUE(WriteTestFile(user + "ROOT/corp-root.pem", root.Pem()));
+    ASSERT_TRUE(WriteTestFile(user + "ROOT/bundle.pem", second.Pem() + anna.Pem()));
+    ASSERT_TRUE(WriteTestFile(user + "MY/anna.pem", anna.Pem() + anna.KeyPem()));
+    ASSERT_TRUE(WriteTestFile(user + "MY/keyless.pem", keyless.Pem()));
+    ASSERT_TRUE(WriteTestFile(user + "MY/chain.pem", root.Pem() + keyless.Pem() + keyless.KeyPem()));
+    const std::string unknown = "0123456789ABCDEF0123456789ABCDEF01234567";
+
+    struct Case {
+        const char* name;
+        std::string certificate, authority;
+        std::string logged;  // what the log says, after the hash
+    };
+    const std::vector<Case> cases = {
+        {"unknown client", unknown, root.Hash(), "client certificate " + unknown + " is not in the certificate store"},
+        {"unknown authority", anna.Hash(), unknown,
+         "root certification authority " + unknown + " is not in the certificate store"},
+        {"no private key", root.Hash(), root.Hash(), "has no private key"},
+        {"behind another certificate", keyless.Hash(), root.Hash(), "only behind another certificate"},
+        {"authority in a bundle", anna.Hash(), second.Hash(), "NetworkManager would trust all of them"},
+    };
+    const std::vector<std::string> before = bus_.Connections();
+    for (const Case& c : cases) {
+        WcProfile* p = nullptr;
+        ASSERT_EQ(store_->CreateProfile(0, &p), WC_STATUS_SUCCESS);
+        const WcProfileData record = EapTls(c.name, c.certificate, c.authority);
+        EXPECT_EQ(p->SetData(&record), WC_STATUS_INVALID_ARGUMENT) << c.name;
+        EXPECT_EQ(bus_.Connections(), before) << c.name;
+        WcProfile* found = nullptr;
+        EXPECT_EQ(store_->GetProfileByName(c.name, &found), WC_STATUS_NOT_FOUND) << c.name;
+        EXPECT_NE(Log().find(c.logged), std::string::npos) << c.name << ":\n" << Log();
+    }
+    EXPECT_EQ(Walk(), std::vector<std::string>{});
 }
 
 }  // namespace

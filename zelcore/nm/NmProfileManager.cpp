@@ -51,7 +51,8 @@ WcStatus NmProfile::GetData(WcProfileData* data) { return m_manager->ProfileGetD
 WcStatus NmProfile::SetData(const WcProfileData* data) { return m_manager->ProfileSetData(this, data); }
 WcStatus NmProfile::GetName(std::string* name) { return m_manager->ProfileGetName(this, name); }
 
-NmProfileManager::NmProfileManager(NmBusCalls& bus) : m_calls(bus) {}
+NmProfileManager::NmProfileManager(NmBusCalls& bus, NmCertificateFiles& certificates)
+    : m_calls(bus), m_certificates(certificates) {}
 
 uint32_t NmProfileManager::AddRef() { return ++m_refs; }
 
@@ -182,7 +183,8 @@ bool NmProfileManager::NameTakenLocked(const std::string& name, const NmProfile*
 
 WcStatus NmProfileManager::AddLocked(NmProfile* profile, const WcProfileData& data) {
     char* uuid = nm_utils_uuid_generate();
-    NmProfileMap::Result result = NmProfileMap::ToConnection(data, nullptr, uuid, NmProfileMap::Order{}, nullptr);
+    NmProfileMap::Result result =
+        NmProfileMap::ToConnection(data, nullptr, uuid, NmProfileMap::Order{}, &m_certificates);
     g_free(uuid);
     if (!result.connection) {
         Log("the profile \"" + data.profileName + "\" cannot be stored for NetworkManager: " + result.error);
@@ -205,7 +207,9 @@ WcStatus NmProfileManager::AddLocked(NmProfile* profile, const WcProfileData& da
     profile->m_name = data.profileName;
     profile->m_position = position;
     profile->m_pending = {};
-    m_order.push_back(profile);
+    // Last of Zelvo's profiles, ahead of other tools' connections, as the next listing orders it.
+    m_order.insert(std::find_if(m_order.begin(), m_order.end(), [](const NmProfile* p) { return !p->m_position; }),
+                   profile);
     Log("stored the profile \"" + data.profileName + "\" as " + path);
     return WC_STATUS_SUCCESS;
 }
@@ -393,7 +397,7 @@ WcStatus NmProfileManager::ProfileSetData(NmProfile* profile, const WcProfileDat
     NMSettingConnection* current = nm_connection_get_setting_connection(existing.get());
     const NmProfileMap::Order order{current ? static_cast<bool>(nm_setting_connection_get_autoconnect(current)) : true,
                                     current ? nm_setting_connection_get_autoconnect_priority(current) : 0};
-    NmProfileMap::Result result = NmProfileMap::ToConnection(*data, existing.get(), {}, order, nullptr);
+    NmProfileMap::Result result = NmProfileMap::ToConnection(*data, existing.get(), {}, order, &m_certificates);
     if (!result.connection) {
         Log("the profile \"" + data->profileName + "\" cannot be stored for NetworkManager: " + result.error);
         return WC_STATUS_NOT_SUPPORTED;

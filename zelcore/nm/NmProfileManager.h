@@ -19,13 +19,15 @@
 
 #include "zelcore/WcProfileManager.h"
 #include "zelcore/nm/NmProfile.h"
+#include "zelcore/nm/NmSecurityMap.h"
 #include "zelcore/nm/NmSettingsCalls.h"
 
 class NmProfileManager final : public WcProfileManager {
 public:
     static constexpr const char* kPositionKey = "zelvo-store.position";
 
-    explicit NmProfileManager(NmBusCalls& bus);
+    // `certificates` gives the files of the certificates records name by hash; it outlives the store.
+    NmProfileManager(NmBusCalls& bus, NmCertificateFiles& certificates);
     ~NmProfileManager() override = default;
     NmProfileManager(const NmProfileManager&) = delete;
     NmProfileManager& operator=(const NmProfileManager&) = delete;
@@ -78,6 +80,7 @@ private:
     void Log(const std::string& text);
 
     NmSettingsCalls m_calls;
+    NmCertificateFiles& m_certificates;
     std::mutex m_mutex;
     std::atomic<bool> m_stale{false};
     bool m_loaded = false;

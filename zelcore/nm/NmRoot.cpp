@@ -4,6 +4,7 @@
 #include "zelcore/nm/NmAdapterManager.h"
 #include "zelcore/nm/NmEnvironment.h"
 #include "zelcore/nm/NmProfileManager.h"
+#include "zelcore/nm/NmStoreCertificates.h"
 #include "zelcore/nm/NmUtility.h"
 
 namespace {
@@ -16,7 +17,8 @@ NmAdapterManager& Manager() {
 NmProfileManager& Profiles() {
     static NmProfileManager* const profiles = [] {
         NmEnvironment& environment = NmEnvironment::Instance();
-        auto* store = new NmProfileManager(environment.Calls());  // lives as long as the process
+        static NmStoreCertificates certificates;
+        auto* store = new NmProfileManager(environment.Calls(), certificates);  // lives as long as the process
         environment.SetConnectionsListener([store] { store->OnConnectionsChanged(); });
         return store;
     }();

@@ -183,10 +183,10 @@ private:
             g_object_set(s, NM_SETTING_802_1X_SYSTEM_CA_CERTS, TRUE, nullptr);
             return true;
         }
-        std::string file;
+        std::string file, why;
         if (IsFileReference(d_.rootAuthority)) file = d_.rootAuthority;
-        else if (!context_.certificates || !context_.certificates->Authority(d_.rootAuthority, &file))
-            return Fail("the root certification authority " + d_.rootAuthority + " is not in the certificate store");
+        else if (!context_.certificates || !context_.certificates->Authority(d_.rootAuthority, &file, &why))
+            return Fail("the root certification authority " + d_.rootAuthority + " " + Missing(why));
         GBytes* value = CertificateValue(file);
         g_object_set(s, NM_SETTING_802_1X_CA_CERT, value, nullptr);
         g_bytes_unref(value);
@@ -194,35 +194,57 @@ private:
     }
 
     // The certificate and private key files of the record's client certificate.
-    bool ClientFiles(const std::string& certificate, bool phase2, std::string* cert, std::string* key) {
+    bool ClientFiles(const std::string& certificate, bool phase2, NmCertificateFiles::ClientFiles* files) {
         if (certificate.empty()) return Fail("the method needs a client certificate");
         if (IsFileReference(certificate)) {
             // A connection made elsewhere names its files itself; its key stays with it.
-            *cert = certificate;
-            *key = certificate;
+            files->certificate = certificate;
+            files->privateKey = certificate;
             if (context_.previous)
                 if (NMSetting8021x* old = nm_connection_get_setting_802_1x(context_.previous)) {
                     const std::string oldCert = phase2 ? Phase2ClientCertificateFile(old) : ClientCertificateFile(old);
                     const std::string oldKey = phase2 ? Phase2PrivateKeyFile(old) : PrivateKeyFile(old);
-                    if (oldCert == certificate && !oldKey.empty()) *key = oldKey;
+                    if (oldCert == certificate && !oldKey.empty()) files->privateKey = oldKey;
                 }
             return true;
         }
-        if (!context_.certificates || !context_.certificates->ClientCertificate(certificate, cert, key))
-            return Fail("the client certificate " + certificate + " is not in the certificate store");
+        std::string why;
+        if (!context_.certificates || !context_.certificates->ClientCertificate(certificate, files, &why))
+            return Fail("the client certificate " + certificate + " " + Missing(why));
         return true;
     }
 
-    bool ClientCertificate(NMSetting8021x* s, const std::string& certificate, bool phase2) {
-        std::string cert, key;
-        if (!ClientFiles(certificate, phase2, &cert, &key)) return false;
-        GBytes* certValue = CertificateValue(cert);
-        GBytes* keyValue = CertificateValue(key);
+    static std::string Missing(const std::string& why) {
+        return why.empty() ? "is not in the certificate store" : why;
+    }
+
+    // Sets the client certificate and its key; `key` tells whether the key needs a password.
+    bool ClientCertificate(NMSetting8021x* s, const std::string& certificate, bool phase2,
+                           NmCertificateFiles::ClientFiles::Key* key) {
+        NmCertificateFiles::ClientFiles files;
+        if (!ClientFiles(certificate, phase2, &files)) return false;
+        GBytes* certValue = CertificateValue(files.certificate);
+        GBytes* keyValue = CertificateValue(files.privateKey);
         g_object_set(s, phase2 ? NM_SETTING_802_1X_PHASE2_CLIENT_CERT : NM_SETTING_802_1X_CLIENT_CERT, certValue,
                      phase2 ? NM_SETTING_802_1X_PHASE2_PRIVATE_KEY : NM_SETTING_802_1X_PRIVATE_KEY, keyValue, nullptr);
         g_bytes_unref(certValue);
         g_bytes_unref(keyValue);
+        *key = files.key;
         return true;
+    }
+
+    // The password of a private key: NetworkManager would otherwise ask for one even for a key
+    // that has none. An encrypted key's password is the record's, or asked at each connection.
+    void KeyPassword(NMSetting8021x* s, bool phase2, NmCertificateFiles::ClientFiles::Key key,
+                     const std::string& password) {
+        const char* property = phase2 ? NM_SETTING_802_1X_PHASE2_PRIVATE_KEY_PASSWORD
+                                      : NM_SETTING_802_1X_PRIVATE_KEY_PASSWORD;
+        const char* flags = phase2 ? NM_SETTING_802_1X_PHASE2_PRIVATE_KEY_PASSWORD_FLAGS
+                                   : NM_SETTING_802_1X_PRIVATE_KEY_PASSWORD_FLAGS;
+        if (key == NmCertificateFiles::ClientFiles::Key::Plain)
+            g_object_set(s, flags, NM_SETTING_SECRET_FLAG_NOT_REQUIRED, nullptr);
+        else if (key == NmCertificateFiles::ClientFiles::Key::Encrypted)
+            Secret(s, property, flags, password, false, "loginPassword");
     }
 
     bool Eap() {
@@ -252,20 +274,29 @@ private:
                                             : "mschapv2",
                          nullptr);
             if (!Authority(s)) return false;
-            if (innerCertificate) return ClientCertificate(s, d_.certificate, true);
+            if (innerCertificate) {
+                NmCertificateFiles::ClientFiles::Key key;
+                if (!ClientCertificate(s, d_.certificate, true, &key)) return false;
+                KeyPassword(s, true, key, std::string());  // the record keeps no password for it
+                return true;
+            }
             // A GTC token changes at every connection.
             Secret(s, NM_SETTING_802_1X_PASSWORD, NM_SETTING_802_1X_PASSWORD_FLAGS, d_.password,
                    gtc ? !d_.gtcStaticPassword : bool(d_.useWindowsLogon), "password");
             return true;
         }
-        case WC_SECURITY_EAP_TLS:
+        case WC_SECURITY_EAP_TLS: {
             nm_setting_802_1x_add_eap_method(s, "tls");
             g_object_set(s, NM_SETTING_802_1X_IDENTITY, d_.loginName.c_str(), nullptr);
-            if (!Authority(s) || !ClientCertificate(s, d_.certificate, false)) return false;
+            NmCertificateFiles::ClientFiles::Key key;
+            if (!Authority(s) || !ClientCertificate(s, d_.certificate, false, &key)) return false;
             if (d_.useSmartCard)  // the smart card's PIN unlocks the key
                 Secret(s, NM_SETTING_802_1X_PRIVATE_KEY_PASSWORD, NM_SETTING_802_1X_PRIVATE_KEY_PASSWORD_FLAGS,
                        d_.loginPassword, false, "loginPassword");
+            else
+                KeyPassword(s, false, key, d_.loginPassword);
             return true;
+        }
         case WC_SECURITY_EAP_SIM:
             nm_setting_802_1x_add_eap_method(s, "sim");
             g_object_set(s, NM_SETTING_802_1X_IDENTITY, d_.loginName.empty() ? nullptr : d_.loginName.c_str(), nullptr);

@@ -16,11 +16,21 @@ typedef struct _NMConnection NMConnection;
 // Records name certificates by their hash; NetworkManager takes a file path or a PKCS#11 URI.
 class NmCertificateFiles {
 public:
+    // A client certificate as NetworkManager takes it: each part a path or a "pkcs11:" URI (a
+    // PKCS#12 file is both), and whether its private key needs a password.
+    struct ClientFiles {
+        enum class Key { Unknown, Plain, Encrypted };
+        std::string certificate;
+        std::string privateKey;
+        Key key = Key::Unknown;
+    };
+
     virtual ~NmCertificateFiles() = default;
-    // The user's certificate with this hash and its private key (each a path or a "pkcs11:" URI).
-    virtual bool ClientCertificate(const std::string& hash, std::string* certificate, std::string* privateKey) = 0;
-    // The trusted root certificate with this hash.
-    virtual bool Authority(const std::string& hash, std::string* certificate) = 0;
+    // The user's certificate with this hash and its private key. False when none can be used,
+    // with `why` saying what is wrong ("is not in the certificate store", ...).
+    virtual bool ClientCertificate(const std::string& hash, ClientFiles* files, std::string* why) = 0;
+    // The file of the trusted root certificate with this hash; false with `why` as above.
+    virtual bool Authority(const std::string& hash, std::string* certificate, std::string* why) = 0;
     // The PAC file that holds the PACs of these authorities; "" when there is none.
     virtual std::string PacFile(const std::vector<std::string>& authorities) = 0;
 };
