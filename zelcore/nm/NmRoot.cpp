@@ -13,15 +13,7 @@ NmAdapterManager& Manager() {
     return *manager;
 }
 
-NmProfileManager& Profiles() {
-    static NmProfileManager* const profiles = [] {
-        NmEnvironment& environment = NmEnvironment::Instance();
-        auto* store = new NmProfileManager(environment.Calls());  // lives as long as the process
-        environment.SetConnectionsListener([store] { store->OnConnectionsChanged(); });
-        return store;
-    }();
-    return *profiles;
-}
+NmProfileManager& Profiles() { return NmEnvironment::Instance().Profiles(); }
 
 NmUtility& Utility() {
     static NmUtility* const utility = new NmUtility();
