@@ -2,9 +2,12 @@
 // against python3-dbusmock playing NetworkManager on a private bus: listing NetworkManager's
 // connections again as profiles (RefreshFromStorage), and that followed by a walk over every
 // profile with its name, as the profile list shows them. Wall-clock time, since most of the work
-// is NetworkManager's (the mock's) answering. Target: under 200 ms.
+// is NetworkManager's (the mock's) answering. Target: under 200 ms. The store reads a connection
+// again only when NetworkManager reported it changed, so the first listing of a process, which
+// reads all of them, is given beside (first_listing_ms).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -24,6 +27,7 @@ struct Session {
     Zelcore* api = nullptr;
     WcProfileManager* store = nullptr;
     std::string error;
+    double firstListingMs = 0;  // the first listing reads every connection; later ones only what changed
 
     bool Open() {
         char pattern[] = "/tmp/zelvo-nm-bench-XXXXXX";
@@ -42,7 +46,10 @@ struct Session {
         api = ZelcoreLoader::Load(ZELVO_BENCH_BIN_DIR, 0x20000, &error);
         if (!api || api->GetProfileManager(&store, 0)) return Fail(error.empty() ? "no profile store" : error);
         uint32_t count = 0;
-        if (store->RefreshFromStorage(0) || store->GetProfileCount(&count) || count != kConnections)
+        const auto start = std::chrono::steady_clock::now();
+        const WcStatus first = store->RefreshFromStorage(0);
+        firstListingMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        if (first || store->GetProfileCount(&count) || count != kConnections)
             return Fail("the store does not list " + std::to_string(kConnections) + " profiles");
         return true;
     }
@@ -85,6 +92,7 @@ void BM_RefreshFromStorage(benchmark::State& state) {
     if (!s) return;
     for (auto _ : state)
         if (s->store->RefreshFromStorage(0) != WC_STATUS_SUCCESS) state.SkipWithError("RefreshFromStorage failed");
+    state.counters["first_listing_ms"] = s->firstListingMs;
 }
 BENCHMARK(BM_RefreshFromStorage)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 

@@ -90,33 +90,51 @@ NmProfile* NmProfileManager::NewObjectLocked(WcProfileData pending) {
 }
 
 WcStatus NmProfileManager::LoadLocked() {
-    struct Listed {
-        std::string uuid, path, name;
-        std::optional<int64_t> position;
-        Autoconnect autoconnect;
-    };
     NmSettingsCalls::Error error;
     std::vector<std::string> paths;
     if (!m_calls.List(&paths, &error)) {
         Log("cannot list NetworkManager's connections: " + error.message);
         return WC_STATUS_STORAGE_ERROR_READ;
     }
+    // Taken after the list: every change NetworkManager made before it answered is noted by now,
+    // so a connection read before and not noted since is still as it was read.
+    NmBusCalls::SettingsChanges changes = m_calls.TakeChanges();
+    if (changes.generation != m_listedGeneration) m_listed.clear();
+    m_listedGeneration = changes.generation;
+    for (const std::string& path : changes.paths) m_listed.erase(path);
+
     std::vector<Listed> listed;
+    std::unordered_map<std::string, std::optional<Listed>> kept;
     for (const std::string& path : paths) {
+        if (auto it = m_listed.find(path); it != m_listed.end()) {
+            if (it->second) listed.push_back(*it->second);
+            kept.emplace(path, std::move(it->second));
+            continue;
+        }
         NmConnectionPtr connection = m_calls.Read(path, false, &error);
         if (!connection) {
             if (NmSettingsCalls::Gone(error)) continue;  // removed while listing
             Log("cannot read the connection " + path + ": " + error.message);
-            if (error.name.empty()) continue;  // a connection libnm does not take is not a profile
+            if (error.name.empty()) {  // a connection libnm does not take is not a profile
+                kept.emplace(path, std::nullopt);
+                continue;
+            }
             return WC_STATUS_STORAGE_ERROR_READ;
         }
-        if (!IsWifi(connection.get())) continue;
+        if (!IsWifi(connection.get())) {
+            kept.emplace(path, std::nullopt);
+            continue;
+        }
         std::vector<std::string> notes;
         WcProfileData record = NmProfileMap::FromConnection(connection.get(), &notes);
         for (const std::string& note : notes) Log(path + ": " + note);
-        listed.push_back(Listed{nm_connection_get_uuid(connection.get()), path, record.profileName,
-                                PositionOf(connection.get()), AutoconnectOf(connection.get())});
+        const Autoconnect autoconnect = AutoconnectOf(connection.get());
+        Listed l{nm_connection_get_uuid(connection.get()), path, record.profileName, PositionOf(connection.get()),
+                 autoconnect.on, autoconnect.priority};
+        listed.push_back(l);
+        kept.emplace(path, std::move(l));
     }
+    m_listed = std::move(kept);
     std::stable_sort(listed.begin(), listed.end(), [](const Listed& a, const Listed& b) {
         if (a.position.has_value() != b.position.has_value()) return a.position.has_value();
         if (a.position != b.position) return *a.position < *b.position;
@@ -141,8 +159,8 @@ WcStatus NmProfileManager::LoadLocked() {
         p->m_path = std::move(l.path);
         p->m_name = std::move(l.name);
         p->m_position = l.position;
-        p->m_autoconnect = l.autoconnect.on;
-        p->m_priority = l.autoconnect.priority;
+        p->m_autoconnect = l.autoconnect;
+        p->m_priority = l.priority;
         next.push_back(p);
     }
     for (auto& [uuid, p] : byUuid) p->m_state = NmProfile::State::Deleted;  // gone from NetworkManager

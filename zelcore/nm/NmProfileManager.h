@@ -18,6 +18,8 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -70,6 +72,14 @@ public:
     WcStatus ProfileGetName(NmProfile* profile, std::string* name);
 
 private:
+    // What a listing keeps of one stored connection.
+    struct Listed {
+        std::string uuid, path, name;
+        std::optional<int64_t> position;
+        bool autoconnect = true;
+        int32_t priority = 0;
+    };
+
     WcStatus LoadLocked();
     // Lists again when needed; WC_STATUS_STORAGE_ERROR_READ while NetworkManager cannot be read.
     WcStatus ReadyLocked();
@@ -93,5 +103,9 @@ private:
     std::vector<std::unique_ptr<NmProfile>> m_objects;  // every object handed out, never freed early
     std::vector<NmProfile*> m_order;                    // the stored profiles in store order
     ProfileWalk<NmProfile> m_walk;
+    // Each connection as last read, by path (none: not a profile), and the bus generation it
+    // was read on: a listing reads again only what NetworkManager reported changed since.
+    std::unordered_map<std::string, std::optional<Listed>> m_listed;
+    uint64_t m_listedGeneration = 0;
     std::atomic<uint32_t> m_refs{1};
 };
