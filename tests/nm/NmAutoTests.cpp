@@ -147,19 +147,8 @@ TEST_F(NmAuto, ListOrderBecomesPrioritiesAndComesBackAfterNetworkManagerRestarts
 }
 
 TEST_F(NmAuto, OnlyConnectionsThatDifferAreWrittenAndOtherToolsSettingsStay) {
-    const std::string path = bus_.AddWifiConnection("Office", "corpnet", "wpa-psk", "office-secret");
-    ASSERT_FALSE(path.empty()) << bus_.Error();
-    NmConnectionPtr other = AsConnection(bus_.ConnectionSettings(path));
-    NMSettingIPConfig* ip4 = NM_SETTING_IP_CONFIG(nm_setting_ip4_config_new());
-    g_object_set(ip4, NM_SETTING_IP_CONFIG_METHOD, NM_SETTING_IP4_CONFIG_METHOD_MANUAL, nullptr);
-    NMIPAddress* address = nm_ip_address_new(AF_INET, "10.1.2.3", 24, nullptr);
-    nm_setting_ip_config_add_address(ip4, address);
-    nm_ip_address_unref(address);
-    nm_connection_add_setting(other.get(), NM_SETTING(ip4));
-    NMSettingUser* user = NM_SETTING_USER(nm_setting_user_new());
-    nm_setting_user_set_data(user, "other.tool", "kept", nullptr);
-    nm_connection_add_setting(other.get(), NM_SETTING(user));
-    ASSERT_TRUE(bus_.UpdateConnection(path, nm_connection_to_dbus(other.get(), NM_CONNECTION_SERIALIZE_ALL)));
+    NmConnectionPtr other = AddOfficeOfAnotherTool();
+    ASSERT_TRUE(other);
     Store(Wpa2("Home", "HomeNet", kPassphrase));
     ASSERT_EQ(store_->RefreshFromStorage(0), WC_STATUS_SUCCESS);
 

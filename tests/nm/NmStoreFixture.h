@@ -106,6 +106,28 @@ protected:
         config_ = nullptr;
     }
 
+    // "Office" as another tool stores it: a WPA passphrase network with its saved secret
+    // ("office-secret"), a fixed address, a random cloned MAC and a `user` key of its own; the
+    // connection as stored, null on failure.
+    NmConnectionPtr AddOfficeOfAnotherTool() {
+        const std::string path = bus_.AddWifiConnection("Office", "corpnet", "wpa-psk", "office-secret");
+        if (path.empty()) return nullptr;
+        NmConnectionPtr other = AsConnection(bus_.ConnectionSettings(path));
+        NMSettingIPConfig* ip4 = NM_SETTING_IP_CONFIG(nm_setting_ip4_config_new());
+        g_object_set(ip4, NM_SETTING_IP_CONFIG_METHOD, NM_SETTING_IP4_CONFIG_METHOD_MANUAL, nullptr);
+        NMIPAddress* address = nm_ip_address_new(AF_INET, "10.1.2.3", 24, nullptr);
+        nm_setting_ip_config_add_address(ip4, address);
+        nm_ip_address_unref(address);
+        nm_connection_add_setting(other.get(), NM_SETTING(ip4));
+        g_object_set(nm_connection_get_setting_wireless(other.get()), NM_SETTING_WIRELESS_CLONED_MAC_ADDRESS, "random",
+                     nullptr);
+        NMSettingUser* user = NM_SETTING_USER(nm_setting_user_new());
+        nm_setting_user_set_data(user, "other.tool", "kept", nullptr);
+        nm_connection_add_setting(other.get(), NM_SETTING(user));
+        if (!bus_.UpdateConnection(path, nm_connection_to_dbus(other.get(), NM_CONNECTION_SERIALIZE_ALL))) return nullptr;
+        return other;
+    }
+
     // A new profile stored with the record.
     WcProfile* Store(const WcProfileData& record) {
         WcProfile* p = nullptr;
