@@ -108,7 +108,8 @@ TEST_F(NmAuto, ListOrderBecomesPrioritiesAndComesBackAfterNetworkManagerRestarts
         std::map<std::string, Autoconnect> stored;
     };
     const Case cases[] = {
-        {{"Gamma", "Alpha"}, {{"Alpha", {true, 0}}, {"Beta", {false, 0}}, {"Gamma", {true, 1}}, {"Airport", {false, 0}}}},
+        {{"Gamma", "Alpha"},
+         {{"Alpha", {true, 0}}, {"Beta", {false, 0}}, {"Gamma", {true, 1}}, {"Airport", {false, 0}}}},
         {{"Airport", "Beta", "Gamma", "Alpha"},
          {{"Alpha", {true, 0}}, {"Beta", {true, 2}}, {"Gamma", {true, 1}}, {"Airport", {true, 3}}}},
         // A repeated entry keeps its first place.
@@ -193,10 +194,14 @@ TEST_F(NmAuto, RefusedListsLeaveEveryConnectionAsItWas) {
         {"a null entry", {alpha, nullptr}, [] {}, WC_STATUS_INVALID_ARGUMENT},
         {"a profile not stored", {alpha, unstored}, [] {}, WC_STATUS_INVALID_ARGUMENT},
         {"a removed profile", {removed, alpha}, [] {}, WC_STATUS_NOT_FOUND},
-        {"Update2 refused", {alpha}, [&] { ASSERT_TRUE(bus_.SetDenied("Update2", true)); },
+        {"Update2 refused",
+         {alpha},
+         [&] { ASSERT_TRUE(bus_.SetDenied("Update2", true)); },
          WC_STATUS_STORAGE_ERROR_WRITE},
         // Four connections change; NetworkManager refuses the third, so two are put back.
-        {"a later Update2 refused", {}, [&] {
+        {"a later Update2 refused",
+         {},
+         [&] {
              ASSERT_TRUE(bus_.SetDenied("Update2", false));
              ASSERT_TRUE(bus_.SetUpdateFailure(3));
          },
@@ -252,7 +257,8 @@ TEST_F(NmAuto, AutomaticSelectionIsTheDevicesAutoconnectSwitch) {
 }
 
 TEST_F(NmAuto, ProfilesTheAdapterOrUserCannotUseAreDisabled) {
-    constexpr uint32_t kBoth = NM_WIFI_DEVICE_CAP_FREQ_VALID | NM_WIFI_DEVICE_CAP_FREQ_2GHZ | NM_WIFI_DEVICE_CAP_FREQ_5GHZ;
+    constexpr uint32_t kBoth =
+        NM_WIFI_DEVICE_CAP_FREQ_VALID | NM_WIFI_DEVICE_CAP_FREQ_2GHZ | NM_WIFI_DEVICE_CAP_FREQ_5GHZ;
     constexpr uint32_t kOnly2GHz = NM_WIFI_DEVICE_CAP_FREQ_VALID | NM_WIFI_DEVICE_CAP_FREQ_2GHZ;
     const std::string me = LoginName::Current();
     ASSERT_FALSE(me.empty());
@@ -273,17 +279,36 @@ TEST_F(NmAuto, ProfilesTheAdapterOrUserCannotUseAreDisabled) {
     };
     const Case cases[] = {
         {"nothing asked", [](NMConnection*) {}, 0, 0},
-        {"private to me", [&](NMConnection* c) { nm_setting_connection_add_permission(connection(c), "user", me.c_str(), nullptr); }, 0, 0},
+        {"private to me",
+         [&](NMConnection* c) { nm_setting_connection_add_permission(connection(c), "user", me.c_str(), nullptr); }, 0,
+         0},
         {"private to another user",
-         [&](NMConnection* c) { nm_setting_connection_add_permission(connection(c), "user", "zelvo-nobody", nullptr); }, 0, 1},
-        {"this interface", [&](NMConnection* c) { g_object_set(connection(c), NM_SETTING_CONNECTION_INTERFACE_NAME, "wlzv0", nullptr); }, 0, 0},
-        {"another interface", [&](NMConnection* c) { g_object_set(connection(c), NM_SETTING_CONNECTION_INTERFACE_NAME, "wlzv9", nullptr); }, 0, 1},
-        {"this device's address", [&](NMConnection* c) { g_object_set(wireless(c), NM_SETTING_WIRELESS_MAC_ADDRESS, "02:00:00:00:00:01", nullptr); }, 0, 0},
-        {"another device's address", [&](NMConnection* c) { g_object_set(wireless(c), NM_SETTING_WIRELESS_MAC_ADDRESS, "02:00:00:00:00:99", nullptr); }, 0, 1},
-        {"this device excluded", [&](NMConnection* c) { nm_setting_wireless_add_mac_blacklist_item(wireless(c), "02:00:00:00:00:01"); }, 0, 1},
-        {"5 GHz on a dual-band device", [&](NMConnection* c) { g_object_set(wireless(c), NM_SETTING_WIRELESS_BAND, "a", nullptr); }, kBoth, 0},
-        {"5 GHz on a 2.4 GHz device", [&](NMConnection* c) { g_object_set(wireless(c), NM_SETTING_WIRELESS_BAND, "a", nullptr); }, kOnly2GHz, 1},
-        {"2.4 GHz on a 2.4 GHz device", [&](NMConnection* c) { g_object_set(wireless(c), NM_SETTING_WIRELESS_BAND, "bg", nullptr); }, kOnly2GHz, 0},
+         [&](NMConnection* c) { nm_setting_connection_add_permission(connection(c), "user", "zelvo-nobody", nullptr); },
+         0, 1},
+        {"this interface",
+         [&](NMConnection* c) { g_object_set(connection(c), NM_SETTING_CONNECTION_INTERFACE_NAME, "wlzv0", nullptr); },
+         0, 0},
+        {"another interface",
+         [&](NMConnection* c) { g_object_set(connection(c), NM_SETTING_CONNECTION_INTERFACE_NAME, "wlzv9", nullptr); },
+         0, 1},
+        {"this device's address",
+         [&](NMConnection* c) {
+             g_object_set(wireless(c), NM_SETTING_WIRELESS_MAC_ADDRESS, "02:00:00:00:00:01", nullptr);
+         },
+         0, 0},
+        {"another device's address",
+         [&](NMConnection* c) {
+             g_object_set(wireless(c), NM_SETTING_WIRELESS_MAC_ADDRESS, "02:00:00:00:00:99", nullptr);
+         },
+         0, 1},
+        {"this device excluded",
+         [&](NMConnection* c) { nm_setting_wireless_add_mac_blacklist_item(wireless(c), "02:00:00:00:00:01"); }, 0, 1},
+        {"5 GHz on a dual-band device",
+         [&](NMConnection* c) { g_object_set(wireless(c), NM_SETTING_WIRELESS_BAND, "a", nullptr); }, kBoth, 0},
+        {"5 GHz on a 2.4 GHz device",
+         [&](NMConnection* c) { g_object_set(wireless(c), NM_SETTING_WIRELESS_BAND, "a", nullptr); }, kOnly2GHz, 1},
+        {"2.4 GHz on a 2.4 GHz device",
+         [&](NMConnection* c) { g_object_set(wireless(c), NM_SETTING_WIRELESS_BAND, "bg", nullptr); }, kOnly2GHz, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

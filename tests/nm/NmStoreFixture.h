@@ -124,7 +124,8 @@ protected:
         NMSettingUser* user = NM_SETTING_USER(nm_setting_user_new());
         nm_setting_user_set_data(user, "other.tool", "kept", nullptr);
         nm_connection_add_setting(other.get(), NM_SETTING(user));
-        if (!bus_.UpdateConnection(path, nm_connection_to_dbus(other.get(), NM_CONNECTION_SERIALIZE_ALL))) return nullptr;
+        if (!bus_.UpdateConnection(path, nm_connection_to_dbus(other.get(), NM_CONNECTION_SERIALIZE_ALL)))
+            return nullptr;
         return other;
     }
 

@@ -62,8 +62,8 @@ WcStatus NmAdapterConfig::IsProfileDisabled(WcProfile* profile, uint32_t* disabl
     if (!why.empty()) {
         std::string name;
         profile->GetName(&name);
-        ClientLogger::Instance()->Write(2, "zelcore adapter " + device.iface + ": profile \"" + name +
-                                               "\" is disabled: " + why);
+        ClientLogger::Instance()->Write(
+            2, "zelcore adapter " + device.iface + ": profile \"" + name + "\" is disabled: " + why);
     }
     *disabled = why.empty() ? 0 : 1;
     return WC_STATUS_SUCCESS;

@@ -56,8 +56,7 @@ public:
 private:
     _GDBusConnection* Bus();
 
-    static struct _GDBusMessage* Filter(_GDBusConnection* bus, struct _GDBusMessage* message, int incoming,
-                                        void* self);
+    static struct _GDBusMessage* Filter(_GDBusConnection* bus, struct _GDBusMessage* message, int incoming, void* self);
 
     std::mutex m_mutex;
     _GDBusConnection* m_bus = nullptr;

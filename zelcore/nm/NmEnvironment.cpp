@@ -109,9 +109,9 @@ WcStatus NmEnvironment::ActivateConnection(const std::string& devicePath, const 
 WcStatus NmEnvironment::SetDeviceAutoconnect(const std::string& devicePath, bool on) {
     NmBusCalls::Error error;
     const char* what = on ? "on" : "off";
-    GVariant* reply = m_calls.Call(devicePath, "org.freedesktop.DBus.Properties", "Set",
-                                   g_variant_new("(ssv)", NM_DBUS_INTERFACE_DEVICE, "Autoconnect", g_variant_new_boolean(on)),
-                                   nullptr, &error);
+    GVariant* reply = m_calls.Call(
+        devicePath, "org.freedesktop.DBus.Properties", "Set",
+        g_variant_new("(ssv)", NM_DBUS_INTERFACE_DEVICE, "Autoconnect", g_variant_new_boolean(on)), nullptr, &error);
     if (!reply) {
         OnTrace("zelcore: NetworkManager " + std::string(error.Denied() ? "refused to" : "did not") +
                 " switch automatic connection " + what + " on " + devicePath + ": " + error.message);

@@ -48,7 +48,8 @@ struct Autoconnect {
 Autoconnect AutoconnectOf(NMConnection* connection) {
     NMSettingConnection* s = nm_connection_get_setting_connection(connection);
     if (!s) return {};
-    return {static_cast<bool>(nm_setting_connection_get_autoconnect(s)), nm_setting_connection_get_autoconnect_priority(s)};
+    return {static_cast<bool>(nm_setting_connection_get_autoconnect(s)),
+            nm_setting_connection_get_autoconnect_priority(s)};
 }
 
 bool IsWifi(NMConnection* connection) {
@@ -129,8 +130,12 @@ WcStatus NmProfileManager::LoadLocked() {
         WcProfileData record = NmProfileMap::FromConnection(connection.get(), &notes);
         for (const std::string& note : notes) Log(path + ": " + note);
         const Autoconnect autoconnect = AutoconnectOf(connection.get());
-        Listed l{nm_connection_get_uuid(connection.get()), path, record.profileName, PositionOf(connection.get()),
-                 autoconnect.on, autoconnect.priority};
+        Listed l{nm_connection_get_uuid(connection.get()),
+                 path,
+                 record.profileName,
+                 PositionOf(connection.get()),
+                 autoconnect.on,
+                 autoconnect.priority};
         listed.push_back(l);
         kept.emplace(path, std::move(l));
     }
@@ -469,8 +474,8 @@ WcStatus NmProfileManager::SetAutoProfiles(WcProfile* const* profiles, uint32_t 
         if (place.emplace(p, listed.size()).second) listed.push_back(p);  // a repeated entry keeps its first place
     }
     if (listed.size() > kMaxAutoProfiles) {
-        Log("automatic list refused: " + std::to_string(listed.size()) + " profiles, NetworkManager's priorities hold " +
-            std::to_string(kMaxAutoProfiles));
+        Log("automatic list refused: " + std::to_string(listed.size()) +
+            " profiles, NetworkManager's priorities hold " + std::to_string(kMaxAutoProfiles));
         return WC_STATUS_INVALID_ARGUMENT;
     }
     const int32_t top = std::min(static_cast<int32_t>(listed.size()) - 1, kMaxPriority);
@@ -505,8 +510,8 @@ WcStatus NmProfileManager::SetAutoProfiles(WcProfile* const* profiles, uint32_t 
     for (size_t i = 0; i < changes.size(); ++i) {
         NmSettingsCalls::Error error;
         if (m_calls.Update(changes[i].profile->m_path, changes[i].after.get(), &error)) continue;
-        Log("NetworkManager " + std::string(error.Denied() ? "refused" : "did not take") +
-            " the automatic list at \"" + changes[i].profile->m_name + "\": " + error.message);
+        Log("NetworkManager " + std::string(error.Denied() ? "refused" : "did not take") + " the automatic list at \"" +
+            changes[i].profile->m_name + "\": " + error.message);
         for (size_t j = i; j-- > 0;) {
             NmSettingsCalls::Error undo;
             if (!m_calls.Update(changes[j].profile->m_path, changes[j].before.get(), &undo))
