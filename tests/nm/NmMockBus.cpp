@@ -316,3 +316,42 @@ bool NmMockBus::UpdateConnection(const std::string& path, GVariant* settings) {
 bool NmMockBus::RemoveConnection(const std::string& path) {
     return Done(Call("RemoveZelvoConnection", g_variant_new("(s)", path.c_str())));
 }
+
+bool NmMockBus::RestartMock() {
+    std::vector<GVariant*> saved;
+    for (const std::string& path : Connections()) {
+        GVariant* unsaved = Property(path, "org.freedesktop.NetworkManager.Settings.Connection", "Unsaved");
+        const bool onDisk = unsaved && !g_variant_get_boolean(unsaved);
+        if (unsaved) g_variant_unref(unsaved);
+        if (!onDisk) continue;
+        if (GVariant* settings = ConnectionSettings(path)) saved.push_back(settings);
+    }
+    StopMock();
+    bool done = StartMock();
+    for (GVariant* settings : saved) {
+        if (done) done = !PathOf(Call("AddZelvoSavedConnection", g_variant_new("(@a{sa{sv}})", settings))).empty();
+        g_variant_unref(settings);
+    }
+    return done;
+}
+
+bool NmMockBus::SetUpdateFailure(uint32_t nth) {
+    return Done(Call("SetZelvoUpdateFailure", g_variant_new("(u)", nth)));
+}
+
+bool NmMockBus::SetWifiCapabilities(const std::string& device, uint32_t caps) {
+    return Done(Call("SetZelvoWifiCapabilities", g_variant_new("(su)", device.c_str(), caps)));
+}
+
+bool NmMockBus::SetAutoconnectFromOutside(const std::string& device, bool on) {
+    GError* error = nullptr;
+    GVariant* reply = g_dbus_connection_call_sync(
+        m_connection, kService, device.c_str(), "org.freedesktop.DBus.Properties", "Set",
+        g_variant_new("(ssv)", "org.freedesktop.NetworkManager.Device", "Autoconnect", g_variant_new_boolean(on)),
+        nullptr, G_DBUS_CALL_FLAGS_NONE, kCallTimeoutMs, nullptr, &error);
+    if (!reply) {
+        m_error = std::string("Set Autoconnect: ") + (error ? error->message : "no reply");
+        g_clear_error(&error);
+    }
+    return Done(reply);
+}

@@ -72,6 +72,15 @@ public:
     bool RemoveConnection(const std::string& path);
     // Another client (the desktop's own settings) deactivates the device's active connection.
     bool DeactivateFromOutside(const std::string& device);
+    // NetworkManager restarting: the connections saved to disk come back (at new paths, in the
+    // same order); devices, in-memory connections and the rest of the state are gone.
+    bool RestartMock();
+    // The nth Update2 call from now (1: the next) is refused as polkit refuses it, once; 0: none.
+    bool SetUpdateFailure(uint32_t nth);
+    // The device's NMDeviceWifiCapabilities.
+    bool SetWifiCapabilities(const std::string& device, uint32_t caps);
+    // Another client switches the device's Autoconnect property.
+    bool SetAutoconnectFromOutside(const std::string& device, bool on);
     // A property of a mock object as NetworkManager's clients read it; null on failure.
     GVariant* Property(const std::string& path, const char* interface, const char* name);
 

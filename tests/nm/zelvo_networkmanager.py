@@ -6,7 +6,9 @@ a client may set (or be refused) and that reaches the devices; settings connecti
 wifi; activation and deactivation that take the device through its states step by step, with
 ActiveConnection objects and their states, and a wrong or missing secret ending in failure; the
 settings service as clients use it (AddConnection2, Update2, Delete, GetSettings without the
-secrets, GetSecrets, ClearSecrets and their signals), where polkit may refuse each change.'''
+secrets, GetSecrets, ClearSecrets and their signals), where polkit may refuse each change; each
+Wi-Fi device's Autoconnect switch, which a client may set (or be refused); Update2 refused after
+a given call, the device's capabilities, and connections handed back as read from disk when NetworkManager starts.'''
 
 import time
 import uuid
@@ -184,6 +186,7 @@ def _add_connection2(_store, settings, flags, _args):
 def _update2(conn, settings, flags, _args):
     '''Connection.Update2: the connection's settings (secrets included) are replaced.'''
     _check_allowed('Update2')
+    _count_update()
     settings = _plain(settings)
     if settings:
         _check_settings(settings)
@@ -477,6 +480,7 @@ def AddZelvoWifi(self, device_name, iface_name, state, mac, driver, driver_versi
         ('GetAllAccessPoints', '', 'ao', f"ret = self.Get('{WIRELESS_DEVICE_IFACE}', 'AccessPoints')"),
         ('RequestScan', 'a{sv}', '', 'self.zelvo_scan(self)')])
     dev = dbusmock.get_object(path)
+    _add_autoconnect(dev)
     dev.zelvo_scan = _scan
     dev.zelvo_steps = None
     dev.zelvo_staged = []
@@ -664,3 +668,52 @@ def SetZelvoTraffic(_self, dev_path, tx_bytes, rx_bytes):
 def RemoveZelvoDeviceOnScan(_self, dev_path):
     '''The next scan request on the device removes the device before it answers.'''
     dbusmock.get_object(dev_path).zelvo_remove_on_scan = True
+
+
+# Automatic connection: the device's Autoconnect switch, Update2 failing part way through a
+# series of changes, and the connections NetworkManager reads from disk when it starts.
+
+def _add_autoconnect(dev):
+    '''The device's Autoconnect property (on, as NetworkManager starts a device), which clients
+    set through Properties.Set, subject to the caller's rights; a change is signalled.'''
+    dev.AddProperties(DEVICE_IFACE, {'Autoconnect': dbus.Boolean(True)})
+    dev.AddMethod(PROPERTIES_IFACE, 'Set', 'ssv', '', _set_device_property)
+
+
+def _set_device_property(self, interface, name, value):
+    if interface == DEVICE_IFACE and name == 'Autoconnect':
+        if 'Autoconnect' in dbusmock.get_object(MANAGER_OBJ).zelvo_denied:
+            raise _error('PermissionDenied', 'Not authorized to control networking.')
+        value = dbus.Boolean(bool(value))
+    dbusmock.DBusMockObject.Set(self, interface, name, value)
+
+
+def _count_update():
+    '''The Update2 call SetZelvoUpdateFailure named is refused; the others are taken.'''
+    nm = dbusmock.get_object(MANAGER_OBJ)
+    countdown = getattr(nm, 'zelvo_update_countdown', 0)
+    if countdown <= 0:
+        return
+    nm.zelvo_update_countdown = countdown - 1
+    if countdown == 1:
+        raise _error('PermissionDenied', 'Insufficient privileges.')
+
+
+@dbus.service.method(MOCK_IFACE, in_signature='u', out_signature='')
+def SetZelvoUpdateFailure(_self, nth):
+    '''The nth Update2 call from now (1: the next one) is refused as polkit refuses it, once;
+    0 refuses none.'''
+    dbusmock.get_object(MANAGER_OBJ).zelvo_update_countdown = int(nth)
+
+
+@dbus.service.method(MOCK_IFACE, in_signature='su', out_signature='')
+def SetZelvoWifiCapabilities(_self, dev_path, caps):
+    '''The device's WirelessCapabilities (NMDeviceWifiCapabilities), as its driver reports them.'''
+    dbusmock.get_object(dev_path).UpdateProperties(WIRELESS_DEVICE_IFACE, {'WirelessCapabilities': dbus.UInt32(caps)})
+
+
+@dbus.service.method(MOCK_IFACE, in_signature='a{sa{sv}}', out_signature='s')
+def AddZelvoSavedConnection(_self, settings):
+    '''A connection as NetworkManager reads it from disk when it starts (settings with secrets);
+    its path.'''
+    return _add_connection(_plain(settings))

@@ -7,8 +7,9 @@ namespace {
 constexpr uint32_t kDisconnected = 30, kActivated = 100, kFailed = 120;  // NMDeviceState
 }
 
-NmAdapter::NmAdapter(const NmDeviceInfo& info, const NmRadio& radio, NmDeviceRequests& requests)
-    : m_info(info), m_requests(requests), m_config(*this), m_driver(*this, radio) {}
+NmAdapter::NmAdapter(const NmDeviceInfo& info, const NmRadio& radio, NmDeviceRequests& requests,
+                     NmAutoProfiles& profiles)
+    : m_info(info), m_requests(requests), m_config(*this, profiles), m_driver(*this, radio) {}
 
 uint32_t NmAdapter::AddRef() { return ++m_refs; }
 

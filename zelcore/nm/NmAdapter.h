@@ -15,12 +15,13 @@
 #include "zelcore/nm/NmAdapterDriver.h"
 #include "zelcore/nm/NmDeviceInfo.h"
 
+class NmAutoProfiles;
 class NmDeviceRequests;
 class NmRadio;
 
 class NmAdapter final : public WcAdapter {
 public:
-    NmAdapter(const NmDeviceInfo& info, const NmRadio& radio, NmDeviceRequests& requests);
+    NmAdapter(const NmDeviceInfo& info, const NmRadio& radio, NmDeviceRequests& requests, NmAutoProfiles& profiles);
 
     uint32_t AddRef() override;
     uint32_t Release() override;

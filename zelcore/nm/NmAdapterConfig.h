@@ -3,16 +3,20 @@
 // connection of NetworkManager with the profile's name: activating it activates that connection
 // on the device (NetworkManager ends the device's previous connection first), and the active
 // profile is the device's active connection. NetworkManager has no reauthentication or login
-// prompt of its own, so every activation mode activates the connection afresh. Automatic profile
-// selection, its list and cached credentials come with the profiles kept as NetworkManager
-// connections; until then they answer WC_STATUS_NOT_SUPPORTED rather than a made-up value.
+// prompt of its own, so every activation mode activates the connection afresh.
+//
+// Automatic profile selection is the device's own autoconnect switch: off, the device waits to
+// be told. The automatic list is the stored connections' autoconnect and priority, kept by the
+// profile store (NmAutoProfiles). A profile is disabled when NetworkManager would not use its
+// connection for this user or on this device (NmProfileFit).
 #include "zelcore/WcAdapterConfig.h"
 
 class NmAdapter;
+class NmAutoProfiles;
 
 class NmAdapterConfig final : public WcAdapterConfig {
 public:
-    explicit NmAdapterConfig(NmAdapter& adapter) : m_adapter(adapter) {}
+    NmAdapterConfig(NmAdapter& adapter, NmAutoProfiles& profiles) : m_adapter(adapter), m_profiles(profiles) {}
 
     WcStatus IsAPSActive(uint32_t* active) override;
     WcStatus SetAPSActive(uint32_t active) override;
@@ -27,4 +31,5 @@ public:
 
 private:
     NmAdapter& m_adapter;
+    NmAutoProfiles& m_profiles;
 };

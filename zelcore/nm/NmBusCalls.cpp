@@ -51,12 +51,59 @@ NmBusCalls::~NmBusCalls() { SetBus(nullptr); }
 
 void NmBusCalls::SetBus(GDBusConnection* bus) {
     GDBusConnection* old = nullptr;
+    guint oldFilter = 0;
     {
         std::lock_guard lock(m_mutex);
         old = m_bus;
+        oldFilter = m_filter;
         m_bus = bus ? G_DBUS_CONNECTION(g_object_ref(bus)) : nullptr;
+        m_filter = 0;
+        ++m_changes.generation;
+        m_changes.paths.clear();
+    }
+    // The filter's data is this object, which outlives every bus it watches.
+    if (old && oldFilter) g_dbus_connection_remove_filter(old, oldFilter);
+    if (bus) {
+        const guint filter = g_dbus_connection_add_filter(
+            bus,
+            [](GDBusConnection* b, GDBusMessage* m, gboolean incoming, gpointer self) {
+                return Filter(b, m, incoming, self);
+            },
+            this, nullptr);
+        std::lock_guard lock(m_mutex);
+        if (m_bus == bus) m_filter = filter;
+        else g_dbus_connection_remove_filter(bus, filter);
     }
     if (old) g_object_unref(old);
+}
+
+GDBusMessage* NmBusCalls::Filter(GDBusConnection*, GDBusMessage* message, int incoming, void* data) {
+    if (!incoming || g_dbus_message_get_message_type(message) != G_DBUS_MESSAGE_TYPE_SIGNAL) return message;
+    const char* interface = g_dbus_message_get_interface(message);
+    const char* member = g_dbus_message_get_member(message);
+    if (!interface || !member) return message;
+    std::string path;
+    if (std::strcmp(interface, NM_DBUS_INTERFACE_SETTINGS_CONNECTION) == 0 && std::strcmp(member, "Updated") == 0) {
+        path = g_dbus_message_get_path(message) ? g_dbus_message_get_path(message) : "";
+    } else if (std::strcmp(interface, NM_DBUS_INTERFACE_SETTINGS) == 0 &&
+               (std::strcmp(member, "NewConnection") == 0 || std::strcmp(member, "ConnectionRemoved") == 0)) {
+        GVariant* body = g_dbus_message_get_body(message);
+        const gchar* named = nullptr;
+        if (body && g_variant_is_of_type(body, G_VARIANT_TYPE("(o)"))) g_variant_get(body, "(&o)", &named);
+        path = named ? named : "";
+    }
+    if (path.empty()) return message;
+    auto* self = static_cast<NmBusCalls*>(data);
+    std::lock_guard lock(self->m_mutex);
+    self->m_changes.paths.insert(std::move(path));
+    return message;
+}
+
+NmBusCalls::SettingsChanges NmBusCalls::TakeSettingsChanges() {
+    std::lock_guard lock(m_mutex);
+    SettingsChanges taken{m_changes.generation, std::move(m_changes.paths)};
+    m_changes.paths.clear();
+    return taken;
 }
 
 GDBusConnection* NmBusCalls::Bus() {

@@ -4,10 +4,13 @@
 // activating a stored connection. Each waits at most the call timeout, so NetworkManager hung or
 // gone is a failure with its reason, never a hang. The library's thread hands over its bus
 // connection while NetworkManager's client is up.
+#include <cstdint>
 #include <mutex>
+#include <set>
 #include <string>
 
 struct _GDBusConnection;
+struct _GDBusMessage;
 struct _GVariant;
 struct _GVariantType;
 
@@ -24,7 +27,18 @@ public:
         bool Denied() const;
     };
 
+    // The stored connections NetworkManager reported added, changed or removed since the last
+    // look. A filter on the bus notes them as they arrive, in the bus's own order, so whatever
+    // NetworkManager changed before it answered a call is noted by the time the answer is seen.
+    // The generation changes with the bus (NetworkManager gone, back, or another bus): then
+    // nothing noted before says anything.
+    struct SettingsChanges {
+        uint64_t generation = 0;
+        std::set<std::string> paths;
+    };
+
     ~NmBusCalls();
+    SettingsChanges TakeSettingsChanges();
 
     // The connection to use (a reference is taken); null when there is none.
     void SetBus(_GDBusConnection* bus);
@@ -42,6 +56,10 @@ public:
 private:
     _GDBusConnection* Bus();
 
+    static struct _GDBusMessage* Filter(_GDBusConnection* bus, struct _GDBusMessage* message, int incoming, void* self);
+
     std::mutex m_mutex;
     _GDBusConnection* m_bus = nullptr;
+    unsigned m_filter = 0;
+    SettingsChanges m_changes;  // under m_mutex
 };

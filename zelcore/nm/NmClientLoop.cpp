@@ -312,6 +312,8 @@ private:
         info.firmwareVersion = Text(nm_device_get_firmware_version(device));
         info.state = nm_device_get_state(device);
         info.reason = nm_device_get_state_reason(device);
+        info.autoconnect = nm_device_get_autoconnect(device);
+        info.wifiCaps = nm_device_wifi_get_capabilities(NM_DEVICE_WIFI(device));
         if (NMActiveConnection* active = nm_device_get_active_connection(device)) {
             info.connection = Text(nm_active_connection_get_id(active));
             NMRemoteConnection* remote = nm_active_connection_get_connection(active);

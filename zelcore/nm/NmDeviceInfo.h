@@ -21,6 +21,8 @@ struct NmDeviceInfo {
     uint32_t state = 0;      // NMDeviceState
     uint32_t reason = 0;     // NMDeviceStateReason of the last change
     std::string connection;  // name of the active connection; empty without one
+    bool autoconnect = false;  // the device connects by itself (automatic profile selection)
+    uint32_t wifiCaps = 0;     // NMDeviceWifiCapabilities
 
     // The networks in range, shared between copies: the list may hold hundreds of entries and
     // changes far less often than the device's other properties are read.

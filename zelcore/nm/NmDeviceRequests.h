@@ -22,6 +22,10 @@ public:
     // does not answer. Success means NetworkManager took the request; the outcome comes as the
     // device's state changes.
     virtual WcStatus ActivateConnection(const std::string& devicePath, const std::string& connection) = 0;
+    // The device's own autoconnect switch (NetworkManager's "Autoconnect" property): off, the
+    // device waits to be told which connection to use. WC_STATUS_FAILURE when NetworkManager
+    // refuses or does not answer.
+    virtual WcStatus SetDeviceAutoconnect(const std::string& devicePath, bool on) = 0;
 
 protected:
     virtual ~NmDeviceRequests() = default;

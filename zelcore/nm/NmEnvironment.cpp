@@ -1,19 +1,29 @@
 #include "zelcore/nm/NmEnvironment.h"
 
+#include <NetworkManager.h>
+
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "zelcore/WcAdapterState.h"
 #include "zelcore/WcEvents.h"
 #include "zelcore/common/ClientLogger.h"
 #include "zelcore/nm/NmAdapter.h"
 #include "zelcore/nm/NmClientLoop.h"
+#include "zelcore/nm/NmProfileManager.h"
 #include "zelcore/nm/NmStateMap.h"
 
 namespace {
 
 constexpr uint32_t kStartWaitMs = 3000;  // a first look at NetworkManager; later changes come as events
+constexpr int kNoticeWaitMs = 1000;      // NetworkManager's notice of a change it took
 
 }  // namespace
+
+NmEnvironment::NmEnvironment() : m_profiles(std::make_unique<NmProfileManager>(m_calls, m_certificates)) {}
+
+NmEnvironment::~NmEnvironment() = default;
 
 NmEnvironment& NmEnvironment::Instance() {
     static NmEnvironment* const environment = new NmEnvironment();  // lives as long as the process
@@ -43,6 +53,11 @@ void NmEnvironment::Stop() {
     loop.reset();  // ends the thread
     ForgetAll();
     m_managerSinks.Clear();
+}
+
+bool NmEnvironment::OnLoopThread() {
+    std::lock_guard lock(m_loopMutex);
+    return m_loop && m_loop->IsLoopThread();
 }
 
 bool NmEnvironment::RequestScan(const std::string& path) {
@@ -89,6 +104,50 @@ WcStatus NmEnvironment::ActivateConnection(const std::string& devicePath, const 
     }
     OnTrace("zelcore: activating \"" + connection + "\" on " + devicePath);
     return WC_STATUS_SUCCESS;
+}
+
+WcStatus NmEnvironment::SetDeviceAutoconnect(const std::string& devicePath, bool on) {
+    NmBusCalls::Error error;
+    const char* what = on ? "on" : "off";
+    GVariant* reply = m_calls.Call(
+        devicePath, "org.freedesktop.DBus.Properties", "Set",
+        g_variant_new("(ssv)", NM_DBUS_INTERFACE_DEVICE, "Autoconnect", g_variant_new_boolean(on)), nullptr, &error);
+    if (!reply) {
+        OnTrace("zelcore: NetworkManager " + std::string(error.Denied() ? "refused to" : "did not") +
+                " switch automatic connection " + what + " on " + devicePath + ": " + error.message);
+        return error.name == "org.freedesktop.DBus.Error.UnknownObject" ? WC_STATUS_NOT_FOUND : WC_STATUS_FAILURE;
+    }
+    g_variant_unref(reply);
+    OnTrace("zelcore: automatic connection " + std::string(what) + " on " + devicePath);
+    // NetworkManager sent its change notice before its answer, so the library's thread takes it
+    // at once and reports the change; the caller then reads what it set. On that thread itself
+    // (a sink asking), or when the notice does not come, the copy is set here.
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kNoticeWaitMs);
+    const bool wait = !OnLoopThread();
+    for (;;) {
+        NmAdapter* adapter = nullptr;
+        bool changed = false;
+        {
+            std::lock_guard lock(m_mutex);
+            adapter = Find(devicePath);
+            if (!adapter) return WC_STATUS_NOT_FOUND;
+            NmDeviceInfo info = adapter->Info();
+            if (info.autoconnect == on) return WC_STATUS_SUCCESS;
+            if (!wait || Clock::now() >= deadline) {
+                changed = true;
+                info.autoconnect = on;
+                adapter->SetInfo(info);
+                adapter->AddRef();
+            }
+        }
+        if (changed) {
+            NotifyManager(WC_NOTIFY_ADAPTER_CONFIG_CHANGE, adapter);
+            adapter->Release();
+            return WC_STATUS_SUCCESS;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 void NmEnvironment::ForgetAll() {
@@ -156,7 +215,7 @@ void NmEnvironment::OnDeviceSeen(const NmDeviceInfo& info) {
         std::lock_guard lock(m_mutex);
         adapter = Find(info.path);
         if (!adapter) {
-            adapter = new NmAdapter(info, m_radio, *this);
+            adapter = new NmAdapter(info, m_radio, *this, *m_profiles);
             m_adapters.push_back(adapter);
             inserted = true;
         } else {
@@ -180,6 +239,7 @@ void NmEnvironment::OnDeviceSeen(const NmDeviceInfo& info) {
         Deliver(adapter, NmStateMap::Events(old.state, info.state, info.reason, link));
     }
     if (!inserted && states.first != states.second) NotifyManager(WC_NOTIFY_ADAPTER_STATE_CHANGE, adapter);
+    if (!inserted && old.autoconnect != info.autoconnect) NotifyManager(WC_NOTIFY_ADAPTER_CONFIG_CHANGE, adapter);
     adapter->Release();
 }
 
@@ -208,18 +268,8 @@ void NmEnvironment::OnRadio(bool softwareOn, bool hardwareOn) {
 
 void NmEnvironment::OnTrace(const std::string& text) { ClientLogger::Instance()->Write(1, text); }
 
-void NmEnvironment::SetConnectionsListener(std::function<void()> listener) {
-    std::lock_guard lock(m_listenerMutex);
-    m_connectionsListener = std::move(listener);
-}
-
 void NmEnvironment::OnConnectionsChanged() {
-    std::function<void()> listener;
-    {
-        std::lock_guard lock(m_listenerMutex);
-        listener = m_connectionsListener;
-    }
-    if (listener) listener();
+    m_profiles->OnConnectionsChanged();
     std::vector<NmAdapter*> adapters;
     {
         std::lock_guard lock(m_mutex);

@@ -2,7 +2,6 @@
 // The NetworkManager client library's state, one per process: the Wi-Fi devices as adapters, the
 // adapter manager's sinks and the radio switches. It follows what the NetworkManager thread
 // reports and calls the sinks on that thread, never while holding its own lock.
-#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -15,9 +14,11 @@
 #include "zelcore/nm/NmDeviceRequests.h"
 #include "zelcore/nm/NmRadio.h"
 #include "zelcore/nm/NmStatusEvent.h"
+#include "zelcore/nm/NmStoreCertificates.h"
 
 class NmAdapter;
 class NmClientLoop;
+class NmProfileManager;
 
 class NmEnvironment final : public NmDeviceListener, public NmDeviceRequests {
 public:
@@ -42,23 +43,23 @@ public:
     void OnDeviceGone(const std::string& path) override;
     void OnRadio(bool softwareOn, bool hardwareOn) override;
     void OnTrace(const std::string& text) override;
-    // Tells the listener (the profile store), then every adapter's sinks that the stored
-    // profiles changed.
+    // Tells the profile store, then every adapter's sinks that the stored profiles changed.
     void OnConnectionsChanged() override;
-    void SetConnectionsListener(std::function<void()> listener);
-    // NetworkManager's calls, for the profile store.
-    NmBusCalls& Calls() { return m_calls; }
+    // The profile store over NetworkManager's connections, one for the process.
+    NmProfileManager& Profiles() { return *m_profiles; }
 
     bool RequestScan(const std::string& path) override;
     void WantStatistics(const std::string& path) override;
     WcStatus SetWirelessEnabled(bool on) override;
     WcStatus ActivateConnection(const std::string& devicePath, const std::string& connection) override;
+    WcStatus SetDeviceAutoconnect(const std::string& devicePath, bool on) override;
 
 private:
-    NmEnvironment() = default;
-    ~NmEnvironment() override = default;
+    NmEnvironment();
+    ~NmEnvironment() override;
 
     NmAdapter* Find(const std::string& path);
+    bool OnLoopThread();
     void Deliver(NmAdapter* adapter, const std::vector<NmStatusEvent>& events);
     void NotifyManager(uint32_t flag, NmAdapter* adapter);
     void ForgetAll();
@@ -69,8 +70,8 @@ private:
     NmRadio m_radio;
     SinkRegistry<WcAdapterManagerSink> m_managerSinks;
     NmBusCalls m_calls;
-    std::mutex m_listenerMutex;
-    std::function<void()> m_connectionsListener;
+    NmStoreCertificates m_certificates;
+    const std::unique_ptr<NmProfileManager> m_profiles;  // over m_calls and m_certificates
     std::mutex m_startMutex;  // Start and Stop
     // m_loop. Held only to hand a request over, never while the thread is started or stopped,
     // so the thread itself may ask while Stop waits for it to end.

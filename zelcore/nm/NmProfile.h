@@ -35,4 +35,6 @@ private:
     std::string m_path;                   // its object path as last listed
     std::string m_name;                   // its name as last listed
     std::optional<int64_t> m_position;    // its place in the store; none for other tools' connections
+    bool m_autoconnect = false;           // its autoconnect and priority as last listed
+    int32_t m_priority = 0;
 };

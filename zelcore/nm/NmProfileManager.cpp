@@ -40,6 +40,18 @@ bool SetPosition(NMConnection* connection, int64_t position) {
     return nm_setting_user_set_data(user, NmProfileManager::kPositionKey, std::to_string(position).c_str(), nullptr);
 }
 
+struct Autoconnect {
+    bool on = true;  // NetworkManager's defaults
+    int32_t priority = 0;
+};
+
+Autoconnect AutoconnectOf(NMConnection* connection) {
+    NMSettingConnection* s = nm_connection_get_setting_connection(connection);
+    if (!s) return {};
+    return {static_cast<bool>(nm_setting_connection_get_autoconnect(s)),
+            nm_setting_connection_get_autoconnect_priority(s)};
+}
+
 bool IsWifi(NMConnection* connection) {
     const char* type = nm_connection_get_connection_type(connection);
     return type && std::string_view(type) == NM_SETTING_WIRELESS_SETTING_NAME;
@@ -80,32 +92,55 @@ NmProfile* NmProfileManager::NewObjectLocked(WcProfileData pending) {
 }
 
 WcStatus NmProfileManager::LoadLocked() {
-    struct Listed {
-        std::string uuid, path, name;
-        std::optional<int64_t> position;
-    };
     NmSettingsCalls::Error error;
     std::vector<std::string> paths;
     if (!m_calls.List(&paths, &error)) {
         Log("cannot list NetworkManager's connections: " + error.message);
         return WC_STATUS_STORAGE_ERROR_READ;
     }
+    // Taken after the list: every change NetworkManager made before it answered is noted by now,
+    // so a connection read before and not noted since is still as it was read.
+    NmBusCalls::SettingsChanges changes = m_calls.TakeChanges();
+    if (changes.generation != m_listedGeneration) m_listed.clear();
+    m_listedGeneration = changes.generation;
+    for (const std::string& path : changes.paths) m_listed.erase(path);
+
     std::vector<Listed> listed;
+    std::unordered_map<std::string, std::optional<Listed>> kept;
     for (const std::string& path : paths) {
+        if (auto it = m_listed.find(path); it != m_listed.end()) {
+            if (it->second) listed.push_back(*it->second);
+            kept.emplace(path, std::move(it->second));
+            continue;
+        }
         NmConnectionPtr connection = m_calls.Read(path, false, &error);
         if (!connection) {
             if (NmSettingsCalls::Gone(error)) continue;  // removed while listing
             Log("cannot read the connection " + path + ": " + error.message);
-            if (error.name.empty()) continue;  // a connection libnm does not take is not a profile
+            if (error.name.empty()) {  // a connection libnm does not take is not a profile
+                kept.emplace(path, std::nullopt);
+                continue;
+            }
             return WC_STATUS_STORAGE_ERROR_READ;
         }
-        if (!IsWifi(connection.get())) continue;
+        if (!IsWifi(connection.get())) {
+            kept.emplace(path, std::nullopt);
+            continue;
+        }
         std::vector<std::string> notes;
         WcProfileData record = NmProfileMap::FromConnection(connection.get(), &notes);
         for (const std::string& note : notes) Log(path + ": " + note);
-        listed.push_back(Listed{nm_connection_get_uuid(connection.get()), path, record.profileName,
-                                PositionOf(connection.get())});
+        const Autoconnect autoconnect = AutoconnectOf(connection.get());
+        Listed l{nm_connection_get_uuid(connection.get()),
+                 path,
+                 record.profileName,
+                 PositionOf(connection.get()),
+                 autoconnect.on,
+                 autoconnect.priority};
+        listed.push_back(l);
+        kept.emplace(path, std::move(l));
     }
+    m_listed = std::move(kept);
     std::stable_sort(listed.begin(), listed.end(), [](const Listed& a, const Listed& b) {
         if (a.position.has_value() != b.position.has_value()) return a.position.has_value();
         if (a.position != b.position) return *a.position < *b.position;
@@ -130,6 +165,8 @@ WcStatus NmProfileManager::LoadLocked() {
         p->m_path = std::move(l.path);
         p->m_name = std::move(l.name);
         p->m_position = l.position;
+        p->m_autoconnect = l.autoconnect;
+        p->m_priority = l.priority;
         next.push_back(p);
     }
     for (auto& [uuid, p] : byUuid) p->m_state = NmProfile::State::Deleted;  // gone from NetworkManager
@@ -145,11 +182,11 @@ WcStatus NmProfileManager::ReadyLocked() {
     return status;
 }
 
-WcStatus NmProfileManager::ReadStoredLocked(NmProfile* profile, NmConnectionPtr* connection) {
+WcStatus NmProfileManager::ReadStoredLocked(NmProfile* profile, NmConnectionPtr* connection, bool withSecrets) {
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (profile->m_state == NmProfile::State::Deleted) return WC_STATUS_NOT_FOUND;
         NmSettingsCalls::Error error;
-        NmConnectionPtr read = m_calls.Read(profile->m_path, true, &error);
+        NmConnectionPtr read = m_calls.Read(profile->m_path, withSecrets, &error);
         // NetworkManager hands out new paths when it starts again: the uuid tells.
         if (read && profile->m_uuid == nm_connection_get_uuid(read.get())) {
             *connection = std::move(read);
@@ -206,10 +243,14 @@ WcStatus NmProfileManager::AddLocked(NmProfile* profile, const WcProfileData& da
     profile->m_path = path;
     profile->m_name = data.profileName;
     profile->m_position = position;
+    const Autoconnect autoconnect = AutoconnectOf(result.connection.get());
+    profile->m_autoconnect = autoconnect.on;
+    profile->m_priority = autoconnect.priority;
     profile->m_pending = {};
-    // Last of Zelvo's profiles, ahead of other tools' connections, as the next listing orders it.
-    m_order.insert(std::find_if(m_order.begin(), m_order.end(), [](const NmProfile* p) { return !p->m_position; }),
-                   profile);
+    // After Zelvo's profiles, before the connections of other tools, as a listing orders it.
+    const auto others =
+        std::find_if(m_order.begin(), m_order.end(), [](const NmProfile* p) { return !p->m_position.has_value(); });
+    m_order.insert(others, profile);
     Log("stored the profile \"" + data.profileName + "\" as " + path);
     return WC_STATUS_SUCCESS;
 }
@@ -235,28 +276,16 @@ WcStatus NmProfileManager::GetFirstProfile(WcProfile** profile) {
     *profile = nullptr;
     std::lock_guard lock(m_mutex);
     if (const WcStatus s = ReadyLocked()) return s;
-    Cursor& cursor = m_cursors[std::this_thread::get_id()];
-    cursor = Cursor{};
-    if (m_order.empty()) return WC_STATUS_END_OF_LIST;
-    cursor.last = m_order.front();
-    *profile = cursor.last;
-    return WC_STATUS_SUCCESS;
+    *profile = m_walk.First(m_order);
+    return *profile ? WC_STATUS_SUCCESS : WC_STATUS_END_OF_LIST;
 }
 
 WcStatus NmProfileManager::GetNextProfile(WcProfile** profile) {
     if (!profile) return WC_STATUS_INVALID_ARGUMENT;
     *profile = nullptr;
     std::lock_guard lock(m_mutex);
-    auto it = m_cursors.find(std::this_thread::get_id());
-    if (it == m_cursors.end() || !it->second.last) return WC_STATUS_END_OF_LIST;
-    Cursor& cursor = it->second;
-    // When the last profile handed out was removed meanwhile, its old place holds the next one.
-    const auto last = std::find(m_order.begin(), m_order.end(), cursor.last);
-    const size_t next = last != m_order.end() ? static_cast<size_t>(last - m_order.begin()) + 1 : cursor.index;
-    if (next >= m_order.size()) return WC_STATUS_END_OF_LIST;
-    cursor = Cursor{next, m_order[next]};
-    *profile = cursor.last;
-    return WC_STATUS_SUCCESS;
+    *profile = m_walk.Next(m_order);
+    return *profile ? WC_STATUS_SUCCESS : WC_STATUS_END_OF_LIST;
 }
 
 WcStatus NmProfileManager::GetProfileByName(const std::string& name, WcProfile** profile) {
@@ -411,5 +440,104 @@ WcStatus NmProfileManager::ProfileSetData(NmProfile* profile, const WcProfileDat
         return status;
     }
     profile->m_name = data->profileName;
+    return WC_STATUS_SUCCESS;
+}
+
+WcStatus NmProfileManager::AutoProfileNames(std::vector<std::string>* names) {
+    if (!names) return WC_STATUS_INVALID_ARGUMENT;
+    std::lock_guard lock(m_mutex);
+    if (const WcStatus s = ReadyLocked()) return s;
+    std::vector<const NmProfile*> automatic;
+    for (const NmProfile* p : m_order)
+        if (p->m_autoconnect) automatic.push_back(p);
+    std::stable_sort(automatic.begin(), automatic.end(),
+                     [](const NmProfile* a, const NmProfile* b) { return a->m_priority > b->m_priority; });
+    names->clear();
+    for (const NmProfile* p : automatic) names->push_back(p->m_name);
+    return WC_STATUS_SUCCESS;
+}
+
+WcStatus NmProfileManager::SetAutoProfiles(WcProfile* const* profiles, uint32_t count) {
+    if (count > 0 && !profiles) return WC_STATUS_INVALID_ARGUMENT;
+    std::lock_guard lock(m_mutex);
+    if (const WcStatus s = ReadyLocked()) return s;
+    std::vector<NmProfile*> listed;
+    std::unordered_map<const NmProfile*, size_t> place;
+    for (uint32_t i = 0; i < count; ++i) {
+        NmProfile* p = profiles[i] ? Own(profiles[i]) : nullptr;
+        if (!p || p->m_state == NmProfile::State::Pending) {
+            Log("automatic list refused: entry " + std::to_string(i) + " is not a stored profile");
+            return WC_STATUS_INVALID_ARGUMENT;
+        }
+        if (p->m_state == NmProfile::State::Deleted) {
+            Log("automatic list refused: entry " + std::to_string(i) + " is a removed profile");
+            return WC_STATUS_NOT_FOUND;
+        }
+        if (place.emplace(p, listed.size()).second) listed.push_back(p);  // a repeated entry keeps its first place
+    }
+    if (listed.size() > kMaxAutoProfiles) {
+        Log("automatic list refused: " + std::to_string(listed.size()) +
+            " profiles, NetworkManager's priorities hold " + std::to_string(kMaxAutoProfiles));
+        return WC_STATUS_INVALID_ARGUMENT;
+    }
+    const int32_t top = std::min(static_cast<int32_t>(listed.size()) - 1, kMaxPriority);
+
+    // Every connection to change is read (with its secrets, which Update2 replaces too) before
+    // any is written, and kept as it was, to be put back when NetworkManager refuses a later one.
+    struct Change {
+        NmProfile* profile;
+        Autoconnect wanted;
+        NmConnectionPtr before, after;
+    };
+    std::vector<Change> changes;
+    const std::vector<NmProfile*> order = m_order;  // a reading may list the store anew
+    for (NmProfile* p : order) {
+        const auto it = place.find(p);
+        const Autoconnect wanted = it != place.end() ? Autoconnect{true, top - static_cast<int32_t>(it->second)}
+                                                     : Autoconnect{false, p->m_priority};
+        if (p->m_autoconnect == wanted.on && p->m_priority == wanted.priority) continue;
+        NmConnectionPtr before;
+        if (const WcStatus s = ReadStoredLocked(p, &before)) {
+            if (s == WC_STATUS_NOT_FOUND && it == place.end()) continue;  // gone meanwhile: nothing to switch off
+            return s == WC_STATUS_NOT_FOUND ? s : WC_STATUS_STORAGE_ERROR;
+        }
+        NmConnectionPtr after(nm_simple_connection_new_clone(before.get()));
+        NMSettingConnection* s = nm_connection_get_setting_connection(after.get());
+        if (!s) return WC_STATUS_STORAGE_ERROR;
+        // Only these two values change: the rest of the connection, another tool's or ours, stays.
+        g_object_set(s, NM_SETTING_CONNECTION_AUTOCONNECT, wanted.on, NM_SETTING_CONNECTION_AUTOCONNECT_PRIORITY,
+                     wanted.priority, nullptr);
+        changes.push_back(Change{p, wanted, std::move(before), std::move(after)});
+    }
+    for (size_t i = 0; i < changes.size(); ++i) {
+        NmSettingsCalls::Error error;
+        if (m_calls.Update(changes[i].profile->m_path, changes[i].after.get(), &error)) continue;
+        Log("NetworkManager " + std::string(error.Denied() ? "refused" : "did not take") + " the automatic list at \"" +
+            changes[i].profile->m_name + "\": " + error.message);
+        for (size_t j = i; j-- > 0;) {
+            NmSettingsCalls::Error undo;
+            if (!m_calls.Update(changes[j].profile->m_path, changes[j].before.get(), &undo))
+                Log("cannot put back the autoconnect of \"" + changes[j].profile->m_name + "\": " + undo.message);
+        }
+        m_stale = true;  // what NetworkManager holds now is read again
+        return WriteFailure(error);
+    }
+    for (Change& c : changes) {
+        c.profile->m_autoconnect = c.wanted.on;
+        c.profile->m_priority = c.wanted.priority;
+    }
+    Log("automatic list of " + std::to_string(listed.size()) + " profiles set, " + std::to_string(changes.size()) +
+        " connections changed");
+    return WC_STATUS_SUCCESS;
+}
+
+WcStatus NmProfileManager::ProfileConnection(WcProfile* profile, NmConnectionPtr* connection) {
+    NmProfile* p = Own(profile);
+    if (!p || !connection) return WC_STATUS_INVALID_ARGUMENT;
+    std::lock_guard lock(m_mutex);
+    if (p->m_state != NmProfile::State::Pending) return ReadStoredLocked(p, connection, false);
+    NmProfileMap::Result result = NmProfileMap::ToConnection(p->m_pending, nullptr, {}, NmProfileMap::Order{}, &m_certificates);
+    if (!result.connection) return WC_STATUS_INVALID_ARGUMENT;
+    *connection = std::move(result.connection);
     return WC_STATUS_SUCCESS;
 }

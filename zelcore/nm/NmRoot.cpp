@@ -4,7 +4,6 @@
 #include "zelcore/nm/NmAdapterManager.h"
 #include "zelcore/nm/NmEnvironment.h"
 #include "zelcore/nm/NmProfileManager.h"
-#include "zelcore/nm/NmStoreCertificates.h"
 #include "zelcore/nm/NmUtility.h"
 
 namespace {
@@ -14,16 +13,7 @@ NmAdapterManager& Manager() {
     return *manager;
 }
 
-NmProfileManager& Profiles() {
-    static NmProfileManager* const profiles = [] {
-        NmEnvironment& environment = NmEnvironment::Instance();
-        static NmStoreCertificates certificates;
-        auto* store = new NmProfileManager(environment.Calls(), certificates);  // lives as long as the process
-        environment.SetConnectionsListener([store] { store->OnConnectionsChanged(); });
-        return store;
-    }();
-    return *profiles;
-}
+NmProfileManager& Profiles() { return NmEnvironment::Instance().Profiles(); }
 
 NmUtility& Utility() {
     static NmUtility* const utility = new NmUtility();

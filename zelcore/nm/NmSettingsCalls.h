@@ -25,6 +25,9 @@ public:
     bool Update(const std::string& path, NMConnection* connection, Error* error);
     bool Delete(const std::string& path, Error* error);
 
+    // The connections NetworkManager reported changed since the last look (NmBusCalls).
+    NmBusCalls::SettingsChanges TakeChanges() { return m_bus.TakeSettingsChanges(); }
+
     // The call failed because the connection (or its object) does not exist (any more).
     static bool Gone(const Error& error);
 

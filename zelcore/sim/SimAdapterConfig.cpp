@@ -1,28 +1,17 @@
 #include "zelcore/sim/SimAdapterConfig.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <vector>
 
 #include "zelcore/WcAdapterCapabilities.h"
 #include "zelcore/WcProfile.h"
 #include "zelcore/WcProfileManager.h"
+#include "zelcore/common/LoginName.h"
 #include "zelcore/sim/SimAdapter.h"
 #include "zelcore/sim/SimControl.h"
 #include "zelcore/sim/SimEnvironment.h"
 #include "zelcore/sim/SimProfileManager.h"
 #include "zelcore/sim/SimProfileMatch.h"
-
-namespace {
-
-std::string CurrentUser() {
-    if (const passwd* pw = getpwuid(geteuid()); pw && pw->pw_name) return pw->pw_name;
-    return {};
-}
-
-}  // namespace
 
 WcStatus SimAdapterConfig::IsAPSActive(uint32_t* active) {
     if (WcStatus injected = SimControl::Enter("WcAdapterConfig::IsAPSActive")) return injected;
@@ -105,7 +94,7 @@ WcStatus SimAdapterConfig::IsProfileDisabled(WcProfile* profile, uint32_t* disab
     if (!profile || !disabled) return WC_STATUS_INVALID_ARGUMENT;
     WcProfileData data;
     if (WcStatus status = SimProfileManager::ReadRecord(profile, &data)) return status;
-    const std::string user = CurrentUser();
+    const std::string user = LoginName::Current();
     std::lock_guard lock(SimEnvironment::Instance().Mutex());
     const SimAdapterState& st = m_adapter.State();
     if (st.removed) return WC_STATUS_NOT_FOUND;

@@ -111,7 +111,7 @@ void SimProfileManager::FollowDataDirLocked() {
     if (want == dir_) return;
     for (auto& object : objects_) object->state_ = SimProfile::State::Deleted;
     order_.clear();
-    cursors_.clear();
+    walk_.Clear();
     loaded_ = false;
     badFile_ = false;
     loadError_.clear();
@@ -369,12 +369,8 @@ WcStatus SimProfileManager::GetFirstProfile(WcProfile** profile) {
     *profile = nullptr;
     std::lock_guard lock(mutex_);
     if (const WcStatus s = ReadyLocked()) return s;
-    Cursor& cursor = cursors_[std::this_thread::get_id()];
-    cursor = Cursor{};
-    if (order_.empty()) return WC_STATUS_END_OF_LIST;
-    cursor.last = order_.front();
-    *profile = cursor.last;
-    return WC_STATUS_SUCCESS;
+    *profile = walk_.First(order_);
+    return *profile ? WC_STATUS_SUCCESS : WC_STATUS_END_OF_LIST;
 }
 
 WcStatus SimProfileManager::GetNextProfile(WcProfile** profile) {
@@ -383,16 +379,8 @@ WcStatus SimProfileManager::GetNextProfile(WcProfile** profile) {
     *profile = nullptr;
     std::lock_guard lock(mutex_);
     FollowDataDirLocked();
-    auto it = cursors_.find(std::this_thread::get_id());
-    if (it == cursors_.end() || !it->second.last) return WC_STATUS_END_OF_LIST;
-    Cursor& cursor = it->second;
-    // When the last profile handed out was removed meanwhile, its old place holds the next one.
-    const auto last = std::find(order_.begin(), order_.end(), cursor.last);
-    const size_t next = last != order_.end() ? static_cast<size_t>(last - order_.begin()) + 1 : cursor.index;
-    if (next >= order_.size()) return WC_STATUS_END_OF_LIST;
-    cursor = Cursor{next, order_[next]};
-    *profile = cursor.last;
-    return WC_STATUS_SUCCESS;
+    *profile = walk_.Next(order_);
+    return *profile ? WC_STATUS_SUCCESS : WC_STATUS_END_OF_LIST;
 }
 
 WcStatus SimProfileManager::GetProfileByName(const std::string& name, WcProfile** profile) {

@@ -8,15 +8,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "zelcore/WcProfileManager.h"
 #include "zelcore/common/ProfileStorage.h"
+#include "zelcore/common/ProfileWalk.h"
 #include "zelcore/sim/SimProfile.h"
 
 class SimProfileManager final : public WcProfileManager {
@@ -91,10 +90,6 @@ private:
         uint64_t id;
         WcProfileData data;
     };
-    struct Cursor {
-        size_t index = 0;
-        SimProfile* last = nullptr;
-    };
     using Change = std::function<WcStatus(std::vector<Entry>& entries, uint64_t& nextId)>;
 
     void FollowDataDirLocked();
@@ -121,7 +116,7 @@ private:
     uint64_t nextId_ = 1;
     std::vector<std::unique_ptr<SimProfile>> objects_;  // every object handed out, never freed early
     std::vector<SimProfile*> order_;                    // the stored profiles in store order
-    std::map<std::thread::id, Cursor> cursors_;
+    ProfileWalk<SimProfile> walk_;
     std::atomic<uint32_t> refs_{1};
     std::mutex listenerMutex_;
     std::function<void()> listener_;
