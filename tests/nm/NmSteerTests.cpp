@@ -13,6 +13,7 @@
 
 #include "NmFakeSysfs.h"
 #include "NmMockBus.h"
+#include "NmNamedProfile.h"
 #include "NmTestSinks.h"
 #include "zelcore/WcAdapter.h"
 #include "zelcore/WcAdapterConfig.h"
@@ -35,21 +36,6 @@ constexpr uint32_t kDisconnected = 30;
 // NM80211ApSecurityFlags.
 constexpr uint32_t kCcmp = 0x8, kPsk = 0x100;
 constexpr const char* kDeviceInterface = "org.freedesktop.NetworkManager.Device";
-
-// A profile of another store, known to this library by its name only.
-class NamedProfile final : public WcProfile {
-public:
-    explicit NamedProfile(std::string name) : m_name(std::move(name)) {}
-    WcStatus GetData(WcProfileData*) override { return WC_STATUS_NOT_SUPPORTED; }
-    WcStatus SetData(const WcProfileData*) override { return WC_STATUS_NOT_SUPPORTED; }
-    WcStatus GetName(std::string* name) override {
-        *name = m_name;
-        return WC_STATUS_SUCCESS;
-    }
-
-private:
-    std::string m_name;
-};
 
 // The events of a connection that comes up, in the order the simulated library gives them
 // (association, authentication when the network is secured, address, connection).

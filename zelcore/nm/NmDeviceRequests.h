@@ -22,6 +22,10 @@ public:
     // does not answer. Success means NetworkManager took the request; the outcome comes as the
     // device's state changes.
     virtual WcStatus ActivateConnection(const std::string& devicePath, const std::string& connection) = 0;
+    // Forgets the credentials entered at the login prompt for the Wi-Fi connection of that name,
+    // and has NetworkManager forget the ones it holds for it where nothing saved goes with them.
+    // WC_STATUS_NOT_FOUND when no Wi-Fi connection has that name.
+    virtual WcStatus ForgetCredentials(const std::string& connection) = 0;
 
 protected:
     virtual ~NmDeviceRequests() = default;

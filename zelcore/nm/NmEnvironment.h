@@ -11,8 +11,10 @@
 #include "zelcore/WcAdapterManager.h"
 #include "zelcore/common/SinkRegistry.h"
 #include "zelcore/nm/NmBusCalls.h"
+#include "zelcore/nm/NmCredentialCache.h"
 #include "zelcore/nm/NmDeviceListener.h"
 #include "zelcore/nm/NmDeviceRequests.h"
+#include "zelcore/nm/NmPromptSlot.h"
 #include "zelcore/nm/NmRadio.h"
 #include "zelcore/nm/NmStatusEvent.h"
 
@@ -48,11 +50,14 @@ public:
     void SetConnectionsListener(std::function<void()> listener);
     // NetworkManager's calls, for the profile store.
     NmBusCalls& Calls() { return m_calls; }
+    // The program's login prompt, for the secret agent.
+    NmPromptSlot& Prompts() { return m_prompts; }
 
     bool RequestScan(const std::string& path) override;
     void WantStatistics(const std::string& path) override;
     WcStatus SetWirelessEnabled(bool on) override;
     WcStatus ActivateConnection(const std::string& devicePath, const std::string& connection) override;
+    WcStatus ForgetCredentials(const std::string& connection) override;
 
 private:
     NmEnvironment() = default;
@@ -69,6 +74,8 @@ private:
     NmRadio m_radio;
     SinkRegistry<WcAdapterManagerSink> m_managerSinks;
     NmBusCalls m_calls;
+    NmCredentialCache m_credentials;  // for the whole process, across NetworkManager's restarts
+    NmPromptSlot m_prompts;
     std::mutex m_listenerMutex;
     std::function<void()> m_connectionsListener;
     std::mutex m_startMutex;  // Start and Stop
