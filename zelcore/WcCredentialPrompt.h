@@ -21,11 +21,11 @@ enum WcCredentialField : uint32_t {
 };
 
 struct WcCredentialRequest {
-    uint64_t id = 0;              // names the request for Withdraw
-    std::string profileName;      // the profile (connection) the credentials are for
-    int32_t securityType = 0;     // WcSecurityType of the profile
+    uint64_t id = 0;               // names the request for Withdraw
+    std::string profileName;       // the profile (connection) the credentials are for
+    int32_t securityType = 0;      // WcSecurityType of the profile
     std::vector<uint32_t> fields;  // WcCredentialField values, in the order to show them
-    std::string userName;         // a user name the profile already holds, to show; may be empty
+    std::string userName;          // a user name the profile already holds, to show; may be empty
     // The credentials given last time were refused: the prompt says so. previousError is the
     // library's reason in English, for the trace; never a secret.
     bool previousFailed = false;

@@ -166,7 +166,8 @@ protected:
             if (calls.size() < count) return false;
             last = calls[count - 1];
             return last.outcome != outcomeNot;
-        })) << "calls: " << bus_.AgentCalls().size();
+        })) << "calls: "
+            << bus_.AgentCalls().size();
         return last;
     }
     // Every file the library wrote below the root, as one text.
@@ -413,21 +414,45 @@ TEST(NmSecretRequest, FieldsAndSecretPropertiesPerMethod) {
         {"WPA passphrase", {{ws, {{"key-mgmt", s("wpa-psk")}}}}, ws, {"psk"}, {WC_CREDENTIAL_PASSPHRASE}, "psk", ""},
         {"static WEP, second key sends",
          {{ws, {{"key-mgmt", s("none")}, {"wep-tx-keyidx", g_variant_new_uint32(1)}}}},
-         ws, {}, {WC_CREDENTIAL_WEP_KEY}, "wep-key1", ""},
+         ws,
+         {},
+         {WC_CREDENTIAL_WEP_KEY},
+         "wep-key1",
+         ""},
         {"LEAP in the wireless setting",
          {{ws, {{"key-mgmt", s("ieee8021x")}, {"auth-alg", s("leap")}, {"leap-username", s("bob")}}}},
-         ws, {}, {WC_CREDENTIAL_PASSWORD}, "leap-password", ""},
+         ws,
+         {},
+         {WC_CREDENTIAL_PASSWORD},
+         "leap-password",
+         ""},
         {"PEAP with identity",
-         {{ws, {{"key-mgmt", s("wpa-eap")}}}, {x, {{"eap", Methods("peap")}, {"identity", s("bob")}, {"phase2-auth", s("mschapv2")}}}},
-         x, {}, {WC_CREDENTIAL_PASSWORD}, "password", ""},
+         {{ws, {{"key-mgmt", s("wpa-eap")}}},
+          {x, {{"eap", Methods("peap")}, {"identity", s("bob")}, {"phase2-auth", s("mschapv2")}}}},
+         x,
+         {},
+         {WC_CREDENTIAL_PASSWORD},
+         "password",
+         ""},
         {"EAP-TLS key password as PIN",
          {{ws, {{"key-mgmt", s("wpa-eap")}}},
-          {x, {{"eap", Methods("tls")}, {"identity", s("bob")}, {"client-cert", File("/tmp/c.pem")},
-               {"private-key", File("/tmp/k.pem")}}}},
-         x, {"private-key-password"}, {WC_CREDENTIAL_PIN}, "private-key-password", ""},
+          {x,
+           {{"eap", Methods("tls")},
+            {"identity", s("bob")},
+            {"client-cert", File("/tmp/c.pem")},
+            {"private-key", File("/tmp/k.pem")}}}},
+         x,
+         {"private-key-password"},
+         {WC_CREDENTIAL_PIN},
+         "private-key-password",
+         ""},
         {"EAP-SIM PIN",
          {{ws, {{"key-mgmt", s("wpa-eap")}}}, {x, {{"eap", Methods("sim")}}}},
-         x, {}, {WC_CREDENTIAL_PIN}, "pin", ""},
+         x,
+         {},
+         {WC_CREDENTIAL_PIN},
+         "pin",
+         ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -456,8 +481,9 @@ TEST(NmSecretRequest, FieldsAndSecretPropertiesPerMethod) {
     }
     // A login without a user name (NetworkManager's own check wants one, a newer one may not):
     // the user name is asked and goes to the identity.
-    NMConnection* peap = WifiConnection(
-        {{ws, {{"key-mgmt", s("wpa-eap")}}}, {x, {{"eap", Methods("peap")}, {"identity", s("bob")}, {"phase2-auth", s("mschapv2")}}}});
+    NMConnection* peap =
+        WifiConnection({{ws, {{"key-mgmt", s("wpa-eap")}}},
+                        {x, {{"eap", Methods("peap")}, {"identity", s("bob")}, {"phase2-auth", s("mschapv2")}}}});
     g_object_set(nm_connection_get_setting_802_1x(peap), NM_SETTING_802_1X_IDENTITY, nullptr, nullptr);
     const NmSecretRequest::Plan login = NmSecretRequest::Make(peap, x, {});
     g_object_unref(peap);
@@ -480,9 +506,9 @@ TEST(NmSecretRequest, WhenTheUserIsAsked) {
         Step step;
     };
     const Case cases[] = {
-        {kAllow, false, true, Step::Ask},         {kAllow, true, true, Step::FromMemory},
-        {0, true, false, Step::FromMemory},       {0, false, true, Step::Refuse},
-        {kAllow, false, false, Step::Refuse},     {kAllow | kNew, true, true, Step::Ask},
+        {kAllow, false, true, Step::Ask},     {kAllow, true, true, Step::FromMemory},
+        {0, true, false, Step::FromMemory},   {0, false, true, Step::Refuse},
+        {kAllow, false, false, Step::Refuse}, {kAllow | kNew, true, true, Step::Ask},
         {kNew, true, true, Step::Refuse},
     };
     for (const Case& c : cases)

@@ -116,11 +116,12 @@ protected:
 TEST_F(LoginDialog, ShowsTheFieldsAskedWithNamesAndMaskedSecrets) {
     int answers = 0;
     WcCredentialAnswer got;
-    WmLoginDlg dialog(Request(WC_SECURITY_PEAP_MSCHAPV2, {WC_CREDENTIAL_USER_NAME, WC_CREDENTIAL_PASSWORD}, "bob", true),
-                      [&](const WcCredentialAnswer& a) {
-                          ++answers;
-                          got = a;
-                      });
+    WmLoginDlg dialog(
+        Request(WC_SECURITY_PEAP_MSCHAPV2, {WC_CREDENTIAL_USER_NAME, WC_CREDENTIAL_PASSWORD}, "bob", true),
+        [&](const WcCredentialAnswer& a) {
+            ++answers;
+            got = a;
+        });
     ASSERT_TRUE(dialog.OnInitDialog());
     EXPECT_TRUE(dialog.Caption().contains(QStringLiteral("Campus"))) << dialog.Caption().toStdString();
     EXPECT_TRUE(dialog.ControlText(WmLoginDlg::IDC_INTRO).contains(QStringLiteral("Campus")));

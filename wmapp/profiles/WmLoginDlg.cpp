@@ -15,7 +15,6 @@ namespace {
 constexpr int kEditIds[] = {WmLoginDlg::IDC_USER_NAME, WmLoginDlg::IDC_PASSWORD, WmLoginDlg::IDC_PIN,
                             WmLoginDlg::IDC_KEY};
 
-
 }  // namespace
 
 WmLoginDlg::WmLoginDlg(const WcCredentialRequest& request, Done done, QWidget* parent)

@@ -4,7 +4,8 @@ WmLoginModel::WmLoginModel(const WcCredentialRequest& request) : m_request(reque
     for (uint32_t kind : request.fields) {
         switch (kind) {
         case WC_CREDENTIAL_USER_NAME:
-            m_fields.push_back({WC_CREDENTIAL_USER_NAME, IDS_USER_NAME, false, QString::fromStdString(request.userName)});
+            m_fields.push_back(
+                {WC_CREDENTIAL_USER_NAME, IDS_USER_NAME, false, QString::fromStdString(request.userName)});
             break;
         case WC_CREDENTIAL_PASSWORD: m_fields.push_back({WC_CREDENTIAL_PASSWORD, IDS_PASSWORD, true, {}}); break;
         case WC_CREDENTIAL_PIN: m_fields.push_back({WC_CREDENTIAL_PIN, IDS_PIN, true, {}}); break;

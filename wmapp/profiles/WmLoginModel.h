@@ -11,8 +11,8 @@
 
 class WmLoginModel {
 public:
-    static constexpr unsigned IDS_CAPTION = 2765;      // "Log In to %s"
-    static constexpr unsigned IDS_INTRO = 2766;        // what the network wants, naming the profile
+    static constexpr unsigned IDS_CAPTION = 2765;  // "Log In to %s"
+    static constexpr unsigned IDS_INTRO = 2766;    // what the network wants, naming the profile
     static constexpr unsigned IDS_USER_NAME = 2767;
     static constexpr unsigned IDS_PASSWORD = 2768;
     static constexpr unsigned IDS_PIN = 2769;

@@ -22,7 +22,8 @@ void WmLoginPrompt::Ask(const WcCredentialRequest& request, WcCredentialReply re
 }
 
 void WmLoginPrompt::Withdraw(uint64_t requestId) {
-    QMetaObject::invokeMethod(m_ui.get(), [this, requestId] { Close(requestId); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        m_ui.get(), [this, requestId] { Close(requestId); }, Qt::QueuedConnection);
 }
 
 WmLoginDlg* WmLoginPrompt::Dialog(uint64_t requestId) const {

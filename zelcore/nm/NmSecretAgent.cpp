@@ -17,7 +17,8 @@ constexpr const char* kErrorPrefix = NM_DBUS_INTERFACE_SECRET_AGENT ".";
 
 constexpr const char* kIntrospection =
     "<node>"
-    " <interface name='" NM_DBUS_INTERFACE_SECRET_AGENT "'>"
+    " <interface name='" NM_DBUS_INTERFACE_SECRET_AGENT
+    "'>"
     "  <method name='GetSecrets'>"
     "   <arg name='connection' type='a{sa{sv}}' direction='in'/>"
     "   <arg name='connection_path' type='o' direction='in'/>"
@@ -62,7 +63,7 @@ std::string UuidOf(GVariant* settings) {
 
 struct NmSecretAgent::Inbox {
     std::mutex mutex;
-    NmSecretAgent* agent = nullptr;  // read and cut on the agent's thread, read by any under the lock
+    NmSecretAgent* agent = nullptr;   // read and cut on the agent's thread, read by any under the lock
     GMainContext* context = nullptr;  // with a reference
 
     ~Inbox() { g_main_context_unref(context); }
@@ -91,10 +92,11 @@ NmSecretAgent::NmSecretAgent(GDBusConnection* bus, GMainContext* context, NmCred
     m_inbox->context = g_main_context_ref(context);
     static const GDBusInterfaceVTable vtable = {
         [](GDBusConnection* b, const gchar* sender, const gchar* path, const gchar* interface, const gchar* method,
-           GVariant* parameters, GDBusMethodInvocation* invocation, gpointer data) {
-            OnMethodCall(b, sender, path, interface, method, parameters, invocation, data);
-        },
-        nullptr, nullptr, {}};
+           GVariant* parameters, GDBusMethodInvocation* invocation,
+           gpointer data) { OnMethodCall(b, sender, path, interface, method, parameters, invocation, data); },
+        nullptr,
+        nullptr,
+        {}};
     GError* error = nullptr;
     GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(kIntrospection, &error);
     if (node) {
@@ -102,8 +104,9 @@ NmSecretAgent::NmSecretAgent(GDBusConnection* bus, GMainContext* context, NmCred
                                                      this, nullptr, &error);
         g_dbus_node_info_unref(node);
     }
-    if (!m_object) m_trace(std::string("zelcore: the secret agent cannot be offered on the bus: ") +
-                           (error ? error->message : "unknown reason"));
+    if (!m_object)
+        m_trace(std::string("zelcore: the secret agent cannot be offered on the bus: ") +
+                (error ? error->message : "unknown reason"));
     g_clear_error(&error);
 }
 
@@ -175,8 +178,9 @@ void NmSecretAgent::Shutdown() {
                                                       NM_DBUS_INTERFACE_AGENT_MANAGER, "Unregister", nullptr, nullptr,
                                                       G_DBUS_CALL_FLAGS_NONE, kUnregisterTimeoutMs, nullptr, &error);
         if (reply) g_variant_unref(reply);
-        else m_trace(std::string("zelcore: the secret agent could not unregister: ") +
-                     (error ? error->message : "no answer"));
+        else
+            m_trace(std::string("zelcore: the secret agent could not unregister: ") +
+                    (error ? error->message : "no answer"));
         g_clear_error(&error);
         m_registered = false;
     }

@@ -58,8 +58,7 @@ private:
     struct Inbox;
 
     static void OnMethodCall(_GDBusConnection* bus, const char* sender, const char* path, const char* interface,
-                             const char* method, _GVariant* parameters, _GDBusMethodInvocation* invocation,
-                             void* data);
+                             const char* method, _GVariant* parameters, _GDBusMethodInvocation* invocation, void* data);
     static void OnRegistered(_GObject* source, _GAsyncResult* result, void* data);
     void CallRegister(const char* method);
     void GetSecrets(_GDBusMethodInvocation* invocation, _GVariant* parameters);

@@ -55,7 +55,8 @@ void PlanWirelessSecurity(NMSettingWirelessSecurity* ws, NmSecretRequest::Plan* 
 }
 
 void Plan8021x(NMSetting8021x* s, const std::vector<std::string>& hints, NmSecretRequest::Plan* plan) {
-    const std::string eap = nm_setting_802_1x_get_num_eap_methods(s) ? Text(nm_setting_802_1x_get_eap_method(s, 0)) : "";
+    const std::string eap =
+        nm_setting_802_1x_get_num_eap_methods(s) ? Text(nm_setting_802_1x_get_eap_method(s, 0)) : "";
     plan->userName = Text(nm_setting_802_1x_get_identity(s));
     // NetworkManager's hints name the property it lacks; the method decides otherwise.
     if (Has(hints, NM_SETTING_802_1X_PHASE2_PRIVATE_KEY_PASSWORD)) {
