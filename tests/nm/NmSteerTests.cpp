@@ -288,8 +288,9 @@ TEST_F(NmSteer, NetworkManagerRestartingDuringAnActivation) {
     bus_.StopMock();
     ASSERT_TRUE(WaitUntil([&] { return State() == WC_ADAPTER_STATE_REMOVED; })) << State();
     // The device may be reported gone a moment before NetworkManager itself.
-    EXPECT_TRUE(WaitUntil([&] { return Log().find("zelcore: NetworkManager left the system bus") != std::string::npos; }))
-        << Log();
+    EXPECT_TRUE(WaitUntil([&] {
+        return Log().find("zelcore: NetworkManager left the system bus") != std::string::npos;
+    })) << Log();
     EXPECT_EQ(sink_.Events().back(), (Recorded{WC_EVENT_ADAPTER_STATUS, WC_ADAPTER_STATUS_REMOVED, ""}));
     // The adapter the caller still holds answers plainly, without waiting on anybody.
     EXPECT_EQ(config_->SetActiveProfile("Home", WC_ACTIVATE_NORMAL), WC_STATUS_NOT_FOUND);

@@ -41,7 +41,6 @@ constexpr struct {
     {Dlg::IDC_DOWN, 197, 2743},
 };
 
-
 }  // namespace
 
 WmScanColumnsDlg::WmScanColumnsDlg(QWidget* parent) : QDialog(parent), WmDialogBase(this) {

@@ -149,11 +149,10 @@ WcStatus NmEnvironment::ForgetCredentials(const std::string& connection) {
         return WC_STATUS_SUCCESS;
     }
     if (HoldsSavedSecret(stored.get())) return WC_STATUS_SUCCESS;
-    if (GVariant* reply = m_calls.Call(path, NM_DBUS_INTERFACE_SETTINGS_CONNECTION, "ClearSecrets", nullptr,
-                                       nullptr, &error))
+    if (GVariant* reply =
+            m_calls.Call(path, NM_DBUS_INTERFACE_SETTINGS_CONNECTION, "ClearSecrets", nullptr, nullptr, &error))
         g_variant_unref(reply);
-    else
-        OnTrace("zelcore: NetworkManager did not clear the secrets of \"" + connection + "\": " + error.message);
+    else OnTrace("zelcore: NetworkManager did not clear the secrets of \"" + connection + "\": " + error.message);
     return WC_STATUS_SUCCESS;
 }
 
