@@ -58,6 +58,19 @@ public:
         return root;
     }
 
+    // A further entry point of the library Load bound for `directory` (it stays loaded), or null
+    // when that library lacks it or is not loaded.
+    static void* Symbol(const std::string& directory, const char* name) {
+        std::string folder;
+        if (!ClientDirectory(directory, std::getenv(kChoiceVariable), &folder)) return nullptr;
+        const std::string path = folder.empty() ? std::string(kLibraryName) : folder + "/" + kLibraryName;
+        void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
+        if (!handle) return nullptr;
+        void* symbol = dlsym(handle, name);
+        dlclose(handle);  // only the reference RTLD_NOLOAD took; Load's own keeps the library
+        return symbol;
+    }
+
 private:
     static std::string LastDlError() {
         const char* text = dlerror();

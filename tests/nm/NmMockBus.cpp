@@ -355,3 +355,65 @@ bool NmMockBus::SetAutoconnectFromOutside(const std::string& device, bool on) {
     }
     return Done(reply);
 }
+
+std::string NmMockBus::AddAskedConnection(const std::string& id, const std::string& ssid, const std::string& setting,
+                                          const std::string& method) {
+    return PathOf(Call("AddZelvoAskedConnection",
+                       g_variant_new("(ssss)", id.c_str(), ssid.c_str(), setting.c_str(), method.c_str())));
+}
+
+std::vector<std::string> NmMockBus::AgentIdentifiers() {
+    std::vector<std::string> out;
+    GVariant* reply = Call("GetZelvoAgents", nullptr);
+    if (!reply) return out;
+    GVariantIter* iter = nullptr;
+    g_variant_get(reply, "(a(ssu))", &iter);
+    const gchar* name = nullptr;
+    const gchar* identifier = nullptr;
+    guint32 capabilities = 0;
+    while (g_variant_iter_next(iter, "(&s&su)", &name, &identifier, &capabilities)) out.emplace_back(identifier);
+    g_variant_iter_free(iter);
+    g_variant_unref(reply);
+    return out;
+}
+
+std::vector<NmMockBus::AgentCall> NmMockBus::AgentCalls() {
+    std::vector<AgentCall> out;
+    GVariant* reply = Call("GetZelvoAgentCalls", nullptr);
+    if (!reply) return out;
+    GVariantIter* iter = nullptr;
+    g_variant_get(reply, "(a(ssus))", &iter);
+    const gchar *method = nullptr, *setting = nullptr, *outcome = nullptr;
+    guint32 flags = 0;
+    while (g_variant_iter_next(iter, "(&s&su&s)", &method, &setting, &flags, &outcome))
+        out.push_back({method, setting, flags, outcome});
+    g_variant_iter_free(iter);
+    g_variant_unref(reply);
+    return out;
+}
+
+std::map<std::string, std::map<std::string, std::string>> NmMockBus::AgentSecrets(const std::string& connectionPath) {
+    std::map<std::string, std::map<std::string, std::string>> out;
+    GVariant* reply = Call("GetZelvoAgentSecrets", g_variant_new("(s)", connectionPath.c_str()));
+    if (!reply) return out;
+    GVariant* all = g_variant_get_child_value(reply, 0);
+    GVariantIter settings;
+    g_variant_iter_init(&settings, all);
+    const gchar* setting = nullptr;
+    GVariant* values = nullptr;
+    while (g_variant_iter_next(&settings, "{&s@a{sv}}", &setting, &values)) {
+        GVariantIter props;
+        g_variant_iter_init(&props, values);
+        const gchar* key = nullptr;
+        GVariant* value = nullptr;
+        while (g_variant_iter_next(&props, "{&sv}", &key, &value)) {
+            if (g_variant_is_of_type(value, G_VARIANT_TYPE_STRING))
+                out[setting][key] = g_variant_get_string(value, nullptr);
+            g_variant_unref(value);
+        }
+        g_variant_unref(values);
+    }
+    g_variant_unref(all);
+    g_variant_unref(reply);
+    return out;
+}

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,22 @@ public:
     bool SetAutoconnectFromOutside(const std::string& device, bool on);
     // A property of a mock object as NetworkManager's clients read it; null on failure.
     GVariant* Property(const std::string& path, const char* interface, const char* name);
+
+    // A stored Wi-Fi connection whose secret NetworkManager asks its agent for at each connection
+    // (see AddZelvoAskedConnection in the template); its path.
+    std::string AddAskedConnection(const std::string& id, const std::string& ssid, const std::string& setting,
+                                   const std::string& method);
+    // The registered secret agents' identifiers.
+    std::vector<std::string> AgentIdentifiers();
+    // Each call NetworkManager made to an agent.
+    struct AgentCall {
+        std::string method, setting;
+        uint32_t flags = 0;
+        std::string outcome;  // "answered", "pending", "sent" or the agent's error name
+    };
+    std::vector<AgentCall> AgentCalls();
+    // The secrets an agent gave last for the connection: setting -> property -> text.
+    std::map<std::string, std::map<std::string, std::string>> AgentSecrets(const std::string& connectionPath);
 
 private:
     bool NameOwned();

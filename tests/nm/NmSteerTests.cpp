@@ -13,6 +13,7 @@
 
 #include "NmFakeSysfs.h"
 #include "NmMockBus.h"
+#include "NmNamedProfile.h"
 #include "NmTestSinks.h"
 #include "zelcore/WcAdapter.h"
 #include "zelcore/WcAdapterConfig.h"
@@ -35,21 +36,6 @@ constexpr uint32_t kDisconnected = 30;
 // NM80211ApSecurityFlags.
 constexpr uint32_t kCcmp = 0x8, kPsk = 0x100;
 constexpr const char* kDeviceInterface = "org.freedesktop.NetworkManager.Device";
-
-// A profile of another store, known to this library by its name only.
-class NamedProfile final : public WcProfile {
-public:
-    explicit NamedProfile(std::string name) : m_name(std::move(name)) {}
-    WcStatus GetData(WcProfileData*) override { return WC_STATUS_NOT_SUPPORTED; }
-    WcStatus SetData(const WcProfileData*) override { return WC_STATUS_NOT_SUPPORTED; }
-    WcStatus GetName(std::string* name) override {
-        *name = m_name;
-        return WC_STATUS_SUCCESS;
-    }
-
-private:
-    std::string m_name;
-};
 
 // The events of a connection that comes up, in the order the simulated library gives them
 // (association, authentication when the network is secured, address, connection).
@@ -301,7 +287,10 @@ TEST_F(NmSteer, NetworkManagerRestartingDuringAnActivation) {
     ASSERT_EQ(config_->SetActiveProfile("Home", WC_ACTIVATE_NORMAL), WC_STATUS_SUCCESS);
     bus_.StopMock();
     ASSERT_TRUE(WaitUntil([&] { return State() == WC_ADAPTER_STATE_REMOVED; })) << State();
-    EXPECT_NE(Log().find("zelcore: NetworkManager left the system bus"), std::string::npos) << Log();
+    // The device may be reported gone a moment before NetworkManager itself.
+    EXPECT_TRUE(WaitUntil([&] {
+        return Log().find("zelcore: NetworkManager left the system bus") != std::string::npos;
+    })) << Log();
     EXPECT_EQ(sink_.Events().back(), (Recorded{WC_EVENT_ADAPTER_STATUS, WC_ADAPTER_STATUS_REMOVED, ""}));
     // The adapter the caller still holds answers plainly, without waiting on anybody.
     EXPECT_EQ(config_->SetActiveProfile("Home", WC_ACTIVATE_NORMAL), WC_STATUS_NOT_FOUND);

@@ -8,7 +8,8 @@ ActiveConnection objects and their states, and a wrong or missing secret ending 
 settings service as clients use it (AddConnection2, Update2, Delete, GetSettings without the
 secrets, GetSecrets, ClearSecrets and their signals), where polkit may refuse each change; each
 Wi-Fi device's Autoconnect switch, which a client may set (or be refused); Update2 refused after
-a given call, the device's capabilities, and connections handed back as read from disk when NetworkManager starts.'''
+a given call, the device's capabilities, and connections handed back as read from disk when NetworkManager starts;
+the agent manager, whose registered secret agent is asked for secrets the connection lacks.'''
 
 import time
 import uuid
@@ -67,6 +68,7 @@ def load(mock, parameters):
     store.AddMethod(SETTINGS_IFACE, 'AddConnection2', 'a{sa{sv}}ua{sv}', 'oa{sv}', _add_connection2)
     store.AddMethod(SETTINGS_IFACE, 'AddConnection', 'a{sa{sv}}', 'o',
                     lambda self, settings: _add_connection2(self, settings, ADD_TO_DISK, {})[0])
+    _load_agent_manager(mock)
 
 
 def _error(name, text):
@@ -338,6 +340,7 @@ def _end_activation(dev, ac_reason, device_reason):
     device passes through deactivating to disconnected with it.'''
     ac_path = str(dev.Get(DEVICE_IFACE, 'ActiveConnection'))
     dev.zelvo_steps = None  # an activation still running stops here
+    _agent_cancel(dev)
     if ac_path == '/' or ac_path not in dbusmock.get_objects():
         return
     ac = dbusmock.get_object(ac_path)
@@ -363,6 +366,8 @@ def _next_step(dev_path, steps):
     if dev.zelvo_steps is not steps or not steps:
         return False  # deactivated or replaced meanwhile
     state, reason = steps.pop(0)
+    if state == ASK_AGENT:
+        return _ask_agent(dev_path, steps, *reason)
     ac_path = str(dev.Get(DEVICE_IFACE, 'ActiveConnection'))
     ac = dbusmock.get_object(ac_path) if ac_path in dbusmock.get_objects() else None
     if state == FAILED:
@@ -440,7 +445,10 @@ def _activate(nm, conn_path, dev_path, _specific):
     dev.Set(DEVICE_IFACE, 'ActiveConnection', dbus.ObjectPath(ac_path))
 
     steps = [(PREPARE, REASON_NONE), (CONFIG, REASON_NONE)]
-    if _secret_accepted(nm, settings):
+    wanted = _agent_secrets_wanted(settings)
+    if wanted:
+        steps += [(NEED_AUTH, REASON_NONE), (ASK_AGENT, (conn_path,) + wanted)]
+    elif _secret_accepted(nm, settings):
         steps += [(IP_CONFIG, REASON_NONE), (IP_CHECK, REASON_NONE), (SECONDARIES, REASON_NONE),
                   (ACTIVATED, REASON_NONE)]
     else:
@@ -717,3 +725,206 @@ def AddZelvoSavedConnection(_self, settings):
     '''A connection as NetworkManager reads it from disk when it starts (settings with secrets);
     its path.'''
     return _add_connection(_plain(settings))
+
+
+# ---- The agent manager and the secret agents it knows ----------------------------------------
+
+AGENT_MANAGER_OBJ = '/org/freedesktop/NetworkManager/AgentManager'
+AGENT_MANAGER_IFACE = 'org.freedesktop.NetworkManager.AgentManager'
+SECRET_AGENT_OBJ = '/org/freedesktop/NetworkManager/SecretAgent'
+SECRET_AGENT_IFACE = 'org.freedesktop.NetworkManager.SecretAgent'
+# NMSecretAgentGetSecretsFlags.
+ALLOW_INTERACTION, REQUEST_NEW = 0x1, 0x2
+ASK_AGENT = 'ask-agent'  # an activation step: the secret agent is asked
+AGENT_TIMEOUT_S = 30
+SECRET_NOT_SAVED = 4
+
+
+def _load_agent_manager(main):
+    '''AgentManager with Register, RegisterWithCapabilities and Unregister; the registered agents
+    are kept by their unique bus name and forgotten when that name leaves the bus.'''
+    main.AddObject(AGENT_MANAGER_OBJ, AGENT_MANAGER_IFACE, {}, [])
+    am = dbusmock.get_object(AGENT_MANAGER_OBJ)
+    am.zelvo_agents = {}      # unique name -> (identifier, capabilities), in registration order
+    am.zelvo_calls = []       # (method, setting, flags, outcome) of each call to an agent
+    am.zelvo_given = {}       # connection path -> the secrets its agent gave last
+
+    # dbusmock's own methods do not see their caller; these need it.
+    @dbus.service.method(AGENT_MANAGER_IFACE, in_signature='s', out_signature='', sender_keyword='sender')
+    def register(self, identifier, sender=None):
+        _register_agent(self, sender, identifier, 0)
+
+    @dbus.service.method(AGENT_MANAGER_IFACE, in_signature='su', out_signature='', sender_keyword='sender')
+    def register_with_capabilities(self, identifier, capabilities, sender=None):
+        _register_agent(self, sender, identifier, capabilities)
+
+    @dbus.service.method(AGENT_MANAGER_IFACE, in_signature='', out_signature='', sender_keyword='sender')
+    def unregister(self, sender=None):
+        if str(sender) not in self.zelvo_agents:
+            raise dbus.exceptions.DBusException('Caller is not registered',
+                                                name=AGENT_MANAGER_IFACE + '.NotRegistered')
+        del self.zelvo_agents[str(sender)]
+
+    for name, in_sig, fn in (('Register', 's', register), ('RegisterWithCapabilities', 'su', register_with_capabilities),
+                             ('Unregister', '', unregister)):
+        am.methods.setdefault(AGENT_MANAGER_IFACE, {})[name] = (in_sig, '', fn, fn)
+
+    def owner_changed(name, _old, new):
+        if not new and str(name) in am.zelvo_agents:
+            del am.zelvo_agents[str(name)]
+    am.connection.add_signal_receiver(owner_changed, 'NameOwnerChanged', 'org.freedesktop.DBus',
+                                      'org.freedesktop.DBus', '/org/freedesktop/DBus')
+
+
+def _register_agent(am, sender, identifier, capabilities):
+    identifier = str(identifier)
+    if not 3 <= len(identifier) <= 255 or identifier.startswith('.') or identifier.endswith('.') or \
+            not all(c.isalnum() or c in '._-' for c in identifier):
+        raise dbus.exceptions.DBusException('Invalid identifier', name=AGENT_MANAGER_IFACE + '.InvalidIdentifier')
+    am.zelvo_agents[str(sender)] = (identifier, int(capabilities))
+
+
+def _agent_secrets_wanted(settings):
+    '''The setting and hints an agent is asked for, when the connection lacks a secret it needs;
+    None when it has what it needs (or needs none).'''
+    security = settings.get('802-11-wireless-security')
+    if not security:
+        return None
+    key_mgmt = str(security.get('key-mgmt', 'none'))
+    if key_mgmt in ('wpa-psk', 'sae'):
+        wanted = 'psk'
+    elif key_mgmt == 'none':
+        wanted = 'wep-key%d' % int(security.get('wep-tx-keyidx', 0))
+    elif key_mgmt == 'ieee8021x' and str(security.get('auth-alg', '')) == 'leap':
+        wanted = 'leap-password'
+    else:
+        x = settings.get('802-1x', {})
+        methods = [str(m) for m in x.get('eap', [])]
+        key = 'private-key-password' if 'tls' in methods else 'pin' if 'sim' in methods else 'password'
+        return None if str(x.get(key, '')) else ('802-1x', [key])
+    return None if str(security.get(wanted, '')) else ('802-11-wireless-security', [wanted])
+
+
+def _agent_secret_accepted(nm, settings, setting_name, hints):
+    if setting_name == '802-11-wireless-security' and hints == ['psk']:
+        return _secret_accepted(nm, settings)
+    value = str(settings.get(setting_name, {}).get(hints[0], ''))
+    expected = nm.zelvo_secrets.get(bytes(settings['802-11-wireless']['ssid']))
+    return bool(value) and (expected is None or value == expected)
+
+
+def _ask_agent(dev_path, steps, conn_path, setting_name, hints):
+    '''Asks the first registered agent for the missing secrets; the activation goes on with its
+    answer (failing with NO_SECRETS without an agent or an answer). After a refused answer the
+    next request asks for new secrets (REQUEST_NEW).'''
+    nm = dbusmock.get_object(MANAGER_OBJ)
+    am = dbusmock.get_object(AGENT_MANAGER_OBJ)
+    dev = dbusmock.get_object(dev_path)
+    conn = dbusmock.get_object(conn_path)
+    if not am.zelvo_agents:
+        steps.append((FAILED, REASON_NO_SECRETS))
+        return True
+    agent = next(iter(am.zelvo_agents))
+    flags = ALLOW_INTERACTION | (REQUEST_NEW if getattr(conn, 'zelvo_refused', False) else 0)
+    request = (agent, conn_path, setting_name)
+    dev.zelvo_agent_request = request
+    record = ['GetSecrets', setting_name, flags, 'pending']
+    am.zelvo_calls.append(record)
+
+    def resume(accepted):
+        if getattr(dev, 'zelvo_agent_request', None) is not request:
+            return  # withdrawn meanwhile
+        dev.zelvo_agent_request = None
+        conn.zelvo_refused = not accepted
+        if accepted:
+            steps.extend([(IP_CONFIG, REASON_NONE), (IP_CHECK, REASON_NONE), (SECONDARIES, REASON_NONE),
+                          (ACTIVATED, REASON_NONE)])
+        else:
+            steps.append((FAILED, REASON_NO_SECRETS))
+        GLib.timeout_add(STEP_MS, _next_step, dev_path, steps)
+
+    def on_reply(secrets):
+        record[3] = 'answered'
+        given = _plain(secrets)
+        am.zelvo_given[conn_path] = given
+        # Secrets an agent gives are used for this attempt only, never stored.
+        merged = {k: dict(v) for k, v in conn.zelvo_settings.items()}
+        for setting, values in given.items():
+            merged.setdefault(setting, {}).update(values)
+        resume(_agent_secret_accepted(nm, merged, setting_name, hints))
+
+    def on_error(error):
+        record[3] = error.get_dbus_name() or str(error)
+        resume(False)
+
+    am.connection.call_async(agent, SECRET_AGENT_OBJ, SECRET_AGENT_IFACE, 'GetSecrets', 'a{sa{sv}}osasu',
+                             (_settings_without_secrets(conn), dbus.ObjectPath(conn_path), setting_name,
+                              dbus.Array(hints, signature='s'), dbus.UInt32(flags)),
+                             on_reply, on_error, timeout=AGENT_TIMEOUT_S)
+    return False  # the steps wait for the agent
+
+
+def _agent_cancel(dev):
+    '''An activation that ends while its agent is asked withdraws the request.'''
+    request = getattr(dev, 'zelvo_agent_request', None)
+    if not request:
+        return
+    dev.zelvo_agent_request = None
+    agent, conn_path, setting_name = request
+    am = dbusmock.get_object(AGENT_MANAGER_OBJ)
+    am.zelvo_calls.append(['CancelGetSecrets', setting_name, 0, 'sent'])
+    am.connection.call_async(agent, SECRET_AGENT_OBJ, SECRET_AGENT_IFACE, 'CancelGetSecrets', 'os',
+                             (dbus.ObjectPath(conn_path), setting_name), lambda: None, lambda _e: None)
+
+
+@dbus.service.method(MOCK_IFACE, in_signature='', out_signature='a(ssu)')
+def GetZelvoAgents(_self):
+    '''The registered secret agents: unique bus name, identifier, capabilities.'''
+    am = dbusmock.get_object(AGENT_MANAGER_OBJ)
+    return dbus.Array([(name, ident, dbus.UInt32(caps)) for name, (ident, caps) in am.zelvo_agents.items()],
+                      signature='(ssu)')
+
+
+@dbus.service.method(MOCK_IFACE, in_signature='', out_signature='a(ssus)')
+def GetZelvoAgentCalls(_self):
+    '''Each call to an agent: method, setting, flags, outcome ("answered", "pending", "sent" or
+    the agent's error name).'''
+    am = dbusmock.get_object(AGENT_MANAGER_OBJ)
+    return dbus.Array([(m, s, dbus.UInt32(f), o) for m, s, f, o in am.zelvo_calls], signature='(ssus)')
+
+
+@dbus.service.method(MOCK_IFACE, in_signature='s', out_signature='a{sa{sv}}')
+def GetZelvoAgentSecrets(_self, conn_path):
+    '''The secrets the agent gave last for the connection (empty when none).'''
+    given = dbusmock.get_object(AGENT_MANAGER_OBJ).zelvo_given.get(str(conn_path), {})
+    return dbus.Dictionary({k: dbus.Dictionary(v, signature='sv') for k, v in given.items()}, signature='sa{sv}')
+
+
+@dbus.service.method(MOCK_IFACE, in_signature='ssss', out_signature='s')
+def AddZelvoAskedConnection(_self, conn_id, ssid, setting_name, method):
+    '''A stored wifi connection whose secret is asked at each connection (flagged not saved):
+    setting "802-11-wireless-security" with method "wpa-psk" or "none" (WEP), or "802-1x" with an
+    EAP method ("peap", "ttls", "tls", "sim", ...) with the identity "alice".'''
+    settings = {
+        'connection': {'id': dbus.String(conn_id), 'uuid': dbus.String(str(uuid.uuid4())),
+                       'type': dbus.String('802-11-wireless'), 'autoconnect': dbus.Boolean(False)},
+        '802-11-wireless': {'ssid': dbus.ByteArray(ssid.encode('utf-8')), 'mode': dbus.String('infrastructure'),
+                            'security': dbus.String('802-11-wireless-security')},
+    }
+    if setting_name == '802-11-wireless-security':
+        flags_key = 'psk-flags' if method == 'wpa-psk' else 'wep-key-flags'
+        settings['802-11-wireless-security'] = {'key-mgmt': dbus.String(method),
+                                                flags_key: dbus.UInt32(SECRET_NOT_SAVED)}
+    else:
+        settings['802-11-wireless-security'] = {'key-mgmt': dbus.String('wpa-eap')}
+        x = {'eap': dbus.Array([dbus.String(method)], signature='s'),
+             'password-flags': dbus.UInt32(SECRET_NOT_SAVED), 'pin-flags': dbus.UInt32(SECRET_NOT_SAVED),
+             'private-key-password-flags': dbus.UInt32(SECRET_NOT_SAVED)}
+        x['identity'] = dbus.String('alice')
+        if method == 'tls':
+            for key in ('client-cert', 'private-key'):
+                x[key] = dbus.ByteArray(b'file:///etc/zelvo-test/%s.pem\0' % key.encode())
+        if method in ('peap', 'ttls'):
+            x['phase2-auth'] = dbus.String('mschapv2')
+        settings['802-1x'] = x
+    return _add_connection(settings)

@@ -9,11 +9,12 @@
 #include "platform/ZelvoPaths.h"
 #include "wmapp/app/WmAppConfig.h"
 #include "wmapp/app/WmResources.h"
-#include "wmapp/system/WmSnapjoin.h"
 #include "wmapp/app/WmTrace.h"
+#include "wmapp/profiles/WmLoginPrompt.h"
 #include "wmapp/status/WmConnectionStatus.h"
 #include "wmapp/status/WmConnectionStatusBadgeSourceConfig.h"
 #include "wmapp/status/WmStatusSourceConfig.h"
+#include "wmapp/system/WmSnapjoin.h"
 #include "wmapp/window/WmAppPropSheet.h"
 #include "zelcore/WcLogger.h"
 #include "zelcore/ZelcoreLoader.h"
@@ -116,11 +117,35 @@ WmApp::WmApp(std::vector<std::string> parameters)
 }
 
 WmApp::~WmApp() {
+    UnregisterLoginPrompt();
     DestroyConnectionStatus();
     if (g_app == this) g_app = nullptr;
 }
 
 WmApp* WmApp::Instance() { return g_app; }
+
+// A client library that asks for credentials at connection time (the NetworkManager one) offers
+// WcRegisterCredentialPrompt; the simulated one asks nobody, so nothing is registered there.
+void WmApp::RegisterLoginPrompt() {
+    auto fn = reinterpret_cast<WcRegisterCredentialPromptFn>(
+        ZelcoreLoader::Symbol(GetModuleDirectory(true), "WcRegisterCredentialPrompt"));
+    if (!fn) return;
+    m_loginPrompt = std::make_unique<WmLoginPrompt>();
+    if (fn(m_loginPrompt.get()) != WC_STATUS_SUCCESS) {
+        TracePrint("WmApp::InitInstance() The client library refused the login prompt\n");
+        m_loginPrompt.reset();
+        return;
+    }
+    m_registerLoginPrompt = fn;
+    TracePrint("WmApp::InitInstance() Login prompt registered with the client library\n");
+}
+
+// The library lets go of the prompt (waiting for a call on it to end) before it goes.
+void WmApp::UnregisterLoginPrompt() {
+    if (m_registerLoginPrompt) m_registerLoginPrompt(nullptr);
+    m_registerLoginPrompt = nullptr;
+    m_loginPrompt.reset();
+}
 
 std::string WmApp::GetModuleDirectory(bool strip) {
     std::string dir = ZelvoPaths::AppDir();
@@ -153,6 +178,7 @@ bool WmApp::InitInstance() {
     g_osVersionRoot = m_root;
     WgRegKey::SetOSVersionSource(&RootOSVersion);
     ChooseServiceControl();
+    RegisterLoginPrompt();
     if (m_root->GetVersion() < 2) {
         TracePrint("WmApp::InitInstance() Invalid Zelcore version\n");
         return false;
@@ -341,6 +367,7 @@ int WmApp::ExitInstance() {
         m_libraryRoot->Release();
         m_libraryRoot = nullptr;
     }
+    UnregisterLoginPrompt();
     if (m_root) {
         WgRegKey::SetOSVersionSource(nullptr);
         g_osVersionRoot = nullptr;

@@ -2,6 +2,7 @@
 // The application object: start-up (libraries, tracing, resource libraries, the adapter context,
 // the single instance), the modal run of the main window, and the exit in reverse order.
 #include "wmapp/app/WmCommandLine.h"
+#include "zelcore/WcCredentialPrompt.h"
 
 #include <QPointer>
 #include <QString>
@@ -20,6 +21,7 @@ class WmConnectionStatus;
 class WmConnectionStatusBadgeSource;
 class WmStatusSource;
 class WmSnapjoin;
+class WmLoginPrompt;
 
 class WmApp {
 public:
@@ -71,6 +73,8 @@ public:
 
 private:
     void OnInstanceRequest(const QString& request);
+    void RegisterLoginPrompt();
+    void UnregisterLoginPrompt();
     void ForgetConnectionStatus(WmConnectionStatus* dialog);
     void DeleteClosedConnectionStatus();
     void DestroyConnectionStatus();
@@ -85,6 +89,9 @@ private:
     bool m_ownTableAdded = false;
     std::unique_ptr<WmAppConfig> m_config;
     std::unique_ptr<WmSnapjoin> m_snapjoin;
+    // The login prompt lent to a client library that asks for credentials (the NetworkManager one).
+    std::unique_ptr<WmLoginPrompt> m_loginPrompt;
+    WcRegisterCredentialPromptFn m_registerLoginPrompt = nullptr;
     std::unique_ptr<InstanceGuard> m_instance;
     WmAppPropSheet* m_mainWindow = nullptr;
     bool m_exitRequested = false;

@@ -41,13 +41,6 @@ constexpr struct {
     {Dlg::IDC_DOWN, 197, 2743},
 };
 
-// A label's text as a name: no mnemonic marker, no trailing colon.
-QString NameOf(QString text) {
-    text.remove(QLatin1Char('&'));
-    while (text.endsWith(QLatin1Char(':'))) text.chop(1);
-    return text.trimmed();
-}
-
 }  // namespace
 
 WmScanColumnsDlg::WmScanColumnsDlg(QWidget* parent) : QDialog(parent), WmDialogBase(this) {
@@ -143,8 +136,8 @@ bool WmScanColumnsDlg::OnInitDialog() {
         button->setAccessibleName(name);
         button->setToolTip(name);
     }
-    m_available->setAccessibleName(NameOf(ControlText(IDC_AVAILABLE_LABEL)));
-    m_selected->setAccessibleName(NameOf(ControlText(IDC_SELECTED_LABEL)));
+    m_available->setAccessibleName(AccessibleNameOf(ControlText(IDC_AVAILABLE_LABEL)));
+    m_selected->setAccessibleName(AccessibleNameOf(ControlText(IDC_SELECTED_LABEL)));
     m_model.Load();
     FillBoxes();
     UpdateButtons();

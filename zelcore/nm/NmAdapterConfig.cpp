@@ -50,7 +50,16 @@ WcStatus NmAdapterConfig::SetActiveProfile(const std::string& profileName, uint3
     if (m_adapter.Removed()) return WC_STATUS_NOT_FOUND;
     return status;
 }
-WcStatus NmAdapterConfig::ClearCachedCredentials(WcProfile*) { return WC_STATUS_NOT_SUPPORTED; }
+// The credentials entered at the login prompt for the profile are kept by the library's secret
+// agent for the session; they go, and so do those NetworkManager holds for the connection when it
+// saves none of its own.
+WcStatus NmAdapterConfig::ClearCachedCredentials(WcProfile* profile) {
+    if (!profile) return WC_STATUS_INVALID_ARGUMENT;
+    if (m_adapter.Removed()) return WC_STATUS_NOT_FOUND;
+    std::string name;
+    if (WcStatus status = profile->GetName(&name)) return status;
+    return m_adapter.Requests().ForgetCredentials(name);
+}
 
 WcStatus NmAdapterConfig::IsProfileDisabled(WcProfile* profile, uint32_t* disabled) {
     if (!profile || !disabled) return WC_STATUS_INVALID_ARGUMENT;

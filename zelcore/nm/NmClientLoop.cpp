@@ -11,6 +11,7 @@
 
 #include "zelcore/nm/NmBusCalls.h"
 #include "zelcore/nm/NmDeviceListener.h"
+#include "zelcore/nm/NmSecretAgent.h"
 
 namespace {
 
@@ -68,8 +69,9 @@ WuIp6Address FirstAddress(NMIPConfig* config, bool preferGlobal) {
 // libnm's client and the devices it reports, on the loop's thread only.
 class NmClientLoop::Session {
 public:
-    Session(NmDeviceListener& listener, NmBusCalls& calls, GMainContext* context)
-        : m_listener(listener), m_calls(calls), m_context(context) {}
+    Session(NmDeviceListener& listener, NmBusCalls& calls, NmCredentialCache& cache, NmPromptSlot& prompts,
+            GMainContext* context)
+        : m_listener(listener), m_calls(calls), m_cache(cache), m_prompts(prompts), m_context(context) {}
 
     ~Session() {
         m_closing = true;
@@ -200,6 +202,8 @@ private:
             m_bus = G_DBUS_CONNECTION(g_object_ref(bus));
             m_calls.SetBus(bus);
             WatchConnections();
+            m_agent = std::make_unique<NmSecretAgent>(m_bus, m_context, m_cache, m_prompts,
+                                                      [this](const std::string& line) { m_listener.OnTrace(line); });
         }
         g_signal_connect(client, "device-added", G_CALLBACK(&Session::OnDeviceAdded), this);
         g_signal_connect(client, "device-removed", G_CALLBACK(&Session::OnDeviceRemoved), this);
@@ -223,6 +227,11 @@ private:
     void Refresh() {
         const bool running = nm_client_get_nm_running(m_client);
         m_listener.OnServiceRunning(running);
+        if (m_agent) {
+            // A NetworkManager that (re)appears knows no agent yet.
+            if (running) m_agent->Register(Text(nm_client_get_dbus_name_owner(m_client)));
+            else m_agent->Lost();
+        }
         if (!running) {
             m_listener.OnTrace("zelcore: NetworkManager is not running; no adapters until it starts");
             ForgetDevices();
@@ -512,6 +521,10 @@ private:
             g_source_unref(m_statisticsCheck);
             m_statisticsCheck = nullptr;
         }
+        if (m_agent) {
+            m_agent->Shutdown();
+            m_agent.reset();
+        }
         if (m_bus) {
             for (guint id : m_connectionSignals) g_dbus_connection_signal_unsubscribe(m_bus, id);
             m_connectionSignals.clear();
@@ -571,7 +584,10 @@ private:
 
     NmDeviceListener& m_listener;
     NmBusCalls& m_calls;
+    NmCredentialCache& m_cache;
+    NmPromptSlot& m_prompts;
     GMainContext* m_context;
+    std::unique_ptr<NmSecretAgent> m_agent;  // while there is a bus
     GCancellable* m_cancel = g_cancellable_new();
     NMClient* m_client = nullptr;
     GDBusConnection* m_bus = nullptr;
@@ -583,7 +599,9 @@ private:
     bool m_closing = false;
 };
 
-NmClientLoop::NmClientLoop(NmDeviceListener& listener, NmBusCalls& calls) : m_listener(listener), m_calls(calls) {
+NmClientLoop::NmClientLoop(NmDeviceListener& listener, NmBusCalls& calls, NmCredentialCache& cache,
+                           NmPromptSlot& prompts)
+    : m_listener(listener), m_calls(calls), m_cache(cache), m_prompts(prompts) {
     m_context = g_main_context_new();
     m_thread = std::thread([this] { Run(); });
 }
@@ -611,7 +629,7 @@ void NmClientLoop::MarkStarted() {
 void NmClientLoop::Run() {
     g_main_context_push_thread_default(m_context);
     {
-        Session session(m_listener, m_calls, m_context);
+        Session session(m_listener, m_calls, m_cache, m_prompts, m_context);
         m_session = &session;
         session.Begin();
         // The first answer (or failure) ends the wait of whoever started the library.

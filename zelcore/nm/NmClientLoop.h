@@ -12,13 +12,16 @@
 #include <thread>
 
 class NmBusCalls;
+class NmCredentialCache;
+class NmPromptSlot;
 class NmDeviceListener;
 struct _GMainContext;
 
 class NmClientLoop {
 public:
-    // calls gets the bus connection while NetworkManager's client is up.
-    NmClientLoop(NmDeviceListener& listener, NmBusCalls& calls);
+    // calls gets the bus connection while NetworkManager's client is up. The thread also runs the
+    // secret agent, which keeps what the user entered in cache and asks through prompts.
+    NmClientLoop(NmDeviceListener& listener, NmBusCalls& calls, NmCredentialCache& cache, NmPromptSlot& prompts);
     // Stops the thread; libnm's client is released on it.
     ~NmClientLoop();
     NmClientLoop(const NmClientLoop&) = delete;
@@ -41,6 +44,8 @@ private:
 
     NmDeviceListener& m_listener;
     NmBusCalls& m_calls;
+    NmCredentialCache& m_cache;
+    NmPromptSlot& m_prompts;
     _GMainContext* m_context = nullptr;
     std::atomic<bool> m_stop{false};
     std::mutex m_mutex;

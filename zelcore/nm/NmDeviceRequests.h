@@ -26,6 +26,10 @@ public:
     // device waits to be told which connection to use. WC_STATUS_FAILURE when NetworkManager
     // refuses or does not answer.
     virtual WcStatus SetDeviceAutoconnect(const std::string& devicePath, bool on) = 0;
+    // Forgets the credentials entered at the login prompt for the Wi-Fi connection of that name,
+    // and has NetworkManager forget the ones it holds for it where nothing saved goes with them.
+    // WC_STATUS_NOT_FOUND when no Wi-Fi connection has that name.
+    virtual WcStatus ForgetCredentials(const std::string& connection) = 0;
 
 protected:
     virtual ~NmDeviceRequests() = default;

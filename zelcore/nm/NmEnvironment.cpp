@@ -12,6 +12,7 @@
 #include "zelcore/nm/NmAdapter.h"
 #include "zelcore/nm/NmClientLoop.h"
 #include "zelcore/nm/NmProfileManager.h"
+#include "zelcore/nm/NmSettingsCalls.h"
 #include "zelcore/nm/NmStateMap.h"
 
 namespace {
@@ -36,7 +37,7 @@ void NmEnvironment::Start() {
     {
         std::lock_guard loopLock(m_loopMutex);
         if (m_loop) return;
-        m_loop = std::make_unique<NmClientLoop>(*this, m_calls);
+        m_loop = std::make_unique<NmClientLoop>(*this, m_calls, m_credentials, m_prompts);
         loop = m_loop.get();  // stays until Stop, which waits for m_startMutex
     }
     if (!loop->WaitStarted(kStartWaitMs))
@@ -148,6 +149,68 @@ WcStatus NmEnvironment::SetDeviceAutoconnect(const std::string& devicePath, bool
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+}
+
+namespace {
+
+// Whether the connection holds a secret that NetworkManager saves: clearing its secrets would
+// lose it, not only what was entered for this session.
+bool HoldsSavedSecret(NMConnection* connection) {
+    static constexpr std::pair<const char*, const char*> kSecrets[] = {
+        {NM_SETTING_WIRELESS_SECURITY_SETTING_NAME, NM_SETTING_WIRELESS_SECURITY_PSK},
+        {NM_SETTING_WIRELESS_SECURITY_SETTING_NAME, NM_SETTING_WIRELESS_SECURITY_WEP_KEY0},
+        {NM_SETTING_WIRELESS_SECURITY_SETTING_NAME, NM_SETTING_WIRELESS_SECURITY_WEP_KEY1},
+        {NM_SETTING_WIRELESS_SECURITY_SETTING_NAME, NM_SETTING_WIRELESS_SECURITY_WEP_KEY2},
+        {NM_SETTING_WIRELESS_SECURITY_SETTING_NAME, NM_SETTING_WIRELESS_SECURITY_WEP_KEY3},
+        {NM_SETTING_WIRELESS_SECURITY_SETTING_NAME, NM_SETTING_WIRELESS_SECURITY_LEAP_PASSWORD},
+        {NM_SETTING_802_1X_SETTING_NAME, NM_SETTING_802_1X_PASSWORD},
+        {NM_SETTING_802_1X_SETTING_NAME, NM_SETTING_802_1X_PIN},
+        {NM_SETTING_802_1X_SETTING_NAME, NM_SETTING_802_1X_PRIVATE_KEY_PASSWORD},
+        {NM_SETTING_802_1X_SETTING_NAME, NM_SETTING_802_1X_PHASE2_PRIVATE_KEY_PASSWORD},
+    };
+    for (const auto& [settingName, property] : kSecrets) {
+        NMSetting* setting = nm_connection_get_setting_by_name(connection, settingName);
+        if (!setting) continue;
+        NMSettingSecretFlags flags = NM_SETTING_SECRET_FLAG_NONE;
+        if (!nm_setting_get_secret_flags(setting, property, &flags, nullptr)) continue;
+        if (flags & (NM_SETTING_SECRET_FLAG_NOT_SAVED | NM_SETTING_SECRET_FLAG_AGENT_OWNED |
+                     NM_SETTING_SECRET_FLAG_NOT_REQUIRED))
+            continue;
+        gchar* value = nullptr;
+        g_object_get(setting, property, &value, nullptr);
+        const bool held = value && *value;
+        g_free(value);
+        if (held) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+WcStatus NmEnvironment::ForgetCredentials(const std::string& connection) {
+    const size_t kept = m_credentials.ForgetName(connection);
+    NmBusCalls::Error error;
+    std::string path;
+    if (!m_calls.FindWifiConnection(connection, &path, &error)) {
+        OnTrace("zelcore: cannot read NetworkManager's connections: " + error.message);
+        return kept ? WC_STATUS_SUCCESS : WC_STATUS_FAILURE;
+    }
+    if (path.empty()) return kept ? WC_STATUS_SUCCESS : WC_STATUS_NOT_FOUND;
+    OnTrace("zelcore: credentials entered for \"" + connection + "\" forgotten");
+    // NetworkManager keeps the secrets an agent gave for the stored connection until it ends;
+    // ClearSecrets drops them, but also the saved ones, so only a connection with none saved.
+    NmSettingsCalls settings(m_calls);
+    NmConnectionPtr stored = settings.Read(path, true, &error);
+    if (!stored) {
+        OnTrace("zelcore: cannot read \"" + connection + "\" to clear its secrets: " + error.message);
+        return WC_STATUS_SUCCESS;
+    }
+    if (HoldsSavedSecret(stored.get())) return WC_STATUS_SUCCESS;
+    if (GVariant* reply =
+            m_calls.Call(path, NM_DBUS_INTERFACE_SETTINGS_CONNECTION, "ClearSecrets", nullptr, nullptr, &error))
+        g_variant_unref(reply);
+    else OnTrace("zelcore: NetworkManager did not clear the secrets of \"" + connection + "\": " + error.message);
+    return WC_STATUS_SUCCESS;
 }
 
 void NmEnvironment::ForgetAll() {

@@ -10,8 +10,10 @@
 #include "zelcore/WcAdapterManager.h"
 #include "zelcore/common/SinkRegistry.h"
 #include "zelcore/nm/NmBusCalls.h"
+#include "zelcore/nm/NmCredentialCache.h"
 #include "zelcore/nm/NmDeviceListener.h"
 #include "zelcore/nm/NmDeviceRequests.h"
+#include "zelcore/nm/NmPromptSlot.h"
 #include "zelcore/nm/NmRadio.h"
 #include "zelcore/nm/NmStatusEvent.h"
 #include "zelcore/nm/NmStoreCertificates.h"
@@ -47,12 +49,15 @@ public:
     void OnConnectionsChanged() override;
     // The profile store over NetworkManager's connections, one for the process.
     NmProfileManager& Profiles() { return *m_profiles; }
+    // The program's login prompt, for the secret agent.
+    NmPromptSlot& Prompts() { return m_prompts; }
 
     bool RequestScan(const std::string& path) override;
     void WantStatistics(const std::string& path) override;
     WcStatus SetWirelessEnabled(bool on) override;
     WcStatus ActivateConnection(const std::string& devicePath, const std::string& connection) override;
     WcStatus SetDeviceAutoconnect(const std::string& devicePath, bool on) override;
+    WcStatus ForgetCredentials(const std::string& connection) override;
 
 private:
     NmEnvironment();
@@ -72,6 +77,8 @@ private:
     NmBusCalls m_calls;
     NmStoreCertificates m_certificates;
     const std::unique_ptr<NmProfileManager> m_profiles;  // over m_calls and m_certificates
+    NmCredentialCache m_credentials;  // for the whole process, across NetworkManager's restarts
+    NmPromptSlot m_prompts;
     std::mutex m_startMutex;  // Start and Stop
     // m_loop. Held only to hand a request over, never while the thread is started or stopped,
     // so the thread itself may ask while Stop waits for it to end.

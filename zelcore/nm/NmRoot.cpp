@@ -1,5 +1,6 @@
 #include "zelcore/nm/NmRoot.h"
 
+#include "zelcore/WcCredentialPrompt.h"
 #include "zelcore/common/ClientLogger.h"
 #include "zelcore/nm/NmAdapterManager.h"
 #include "zelcore/nm/NmEnvironment.h"
@@ -84,4 +85,10 @@ extern "C" __attribute__((visibility("default"))) Zelcore* WcLoadAPI2(uint32_t v
     if (!NmRoot::Accepts(version)) return nullptr;
     NmEnvironment::Instance().Start();  // a first look now, so the first caller sees the adapters
     return new NmRoot();
+}
+
+// The program's login prompt for the secret agent; null takes it back.
+extern "C" __attribute__((visibility("default"))) WcStatus WcRegisterCredentialPrompt(WcCredentialPrompt* prompt) {
+    NmEnvironment::Instance().Prompts().Set(prompt);
+    return WC_STATUS_SUCCESS;
 }

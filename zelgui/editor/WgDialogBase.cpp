@@ -156,3 +156,9 @@ void WgDialogBase::SetCaption(const QString& caption) {
     m_caption = caption;
     if (m_self) m_self->setWindowTitle(caption);
 }
+
+QString WgDialogBase::AccessibleNameOf(QString label) {
+    label.remove(QLatin1Char('&'));
+    while (label.endsWith(QLatin1Char(':'))) label.chop(1);
+    return label.trimmed();
+}

@@ -40,6 +40,9 @@ public:
     bool SetControlText(int id, const QString& text);
     // The same for any widget, filed or not; false for a null or text-less widget.
     static bool SetTextOf(QWidget* w, const QString& text);
+    // A label's text as the accessible name of the control it labels: without the mnemonic
+    // marker and the closing colon.
+    static QString AccessibleNameOf(QString label);
     bool IsControlEnabled(int id) const;
     bool EnableControl(int id, bool enable);
     // Visible as far as the window is concerned: neither it nor a box around it is hidden, even
