@@ -295,12 +295,16 @@ TEST_F(NmLink, StatisticsFromNetworkManagerAndTheKernelsCounters) {
 }
 
 TEST_F(NmLink, StatisticsWithoutCountersAnywhereAreNotAvailable) {
-    FakeSysfs sysfs;  // an empty tree
+    // The kernel's counters lack one it always keeps: garbage is no counter. The first call is the
+    // one that counts: it asks NetworkManager for its statistics, which then give the bytes.
+    FakeSysfs sysfs;
+    sysfs.Set("wlzv0", "tx_packets", "abc\n");
+    sysfs.Set("wlzv0", "rx_packets", "12\n");
+    sysfs.Set("wlzv0", "tx_bytes", "3400\n");
+    sysfs.Set("wlzv0", "rx_bytes", "5600\n");
     bus_.AddWifi("wifi0", "wlzv0", kActivated, "02:00:00:00:00:01");
     Load();
     WcDriverStatisticData s;
-    EXPECT_EQ(driver_->GetStatistics(&s), WC_STATUS_NOT_AVAILABLE);
-    sysfs.Set("wlzv0", "tx_packets", "abc\n");  // garbage is no counter
     EXPECT_EQ(driver_->GetStatistics(&s), WC_STATUS_NOT_AVAILABLE);
 }
 

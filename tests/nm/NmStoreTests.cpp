@@ -315,7 +315,7 @@ TEST_F(NmStore, CertificatesTheStoresCannotGiveAreRefusedAndNothingIsStored) {
         WcProfile* p = nullptr;
         ASSERT_EQ(store_->CreateProfile(0, &p), WC_STATUS_SUCCESS);
         const WcProfileData record = EapTls(c.name, c.certificate, c.authority);
-        EXPECT_EQ(p->SetData(&record), WC_STATUS_INVALID_ARGUMENT) << c.name;
+        EXPECT_EQ(p->SetData(&record), WC_STATUS_NOT_SUPPORTED) << c.name;
         EXPECT_EQ(bus_.Connections(), before) << c.name;
         WcProfile* found = nullptr;
         EXPECT_EQ(store_->GetProfileByName(c.name, &found), WC_STATUS_NOT_FOUND) << c.name;

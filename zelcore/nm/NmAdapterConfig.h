@@ -8,7 +8,9 @@
 // Automatic profile selection is the device's own autoconnect switch: off, the device waits to
 // be told. The automatic list is the stored connections' autoconnect and priority, kept by the
 // profile store (NmAutoProfiles). A profile is disabled when NetworkManager would not use its
-// connection for this user or on this device (NmProfileFit).
+// connection for this user or on this device (NmProfileFit). Credentials entered at the login
+// prompt are kept by the library's secret agent for the session; ClearCachedCredentials forgets
+// them.
 #include "zelcore/WcAdapterConfig.h"
 
 class NmAdapter;
