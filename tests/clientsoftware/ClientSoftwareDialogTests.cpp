@@ -9,6 +9,7 @@
 #include "platform/FakeTrayIcon.h"
 #include "platform/PowerEvents.h"
 #include "tests/clientsoftware/ClientSoftwareFixture.h"
+#include "tests/support/TestWindowParts.h"
 #include "wmapp/status/WmStatusSource.h"
 #include "wmapp/system/WmClientSoftware.h"
 #include "wmapp/system/WmClientSoftwareChoice.h"
@@ -156,18 +157,10 @@ TEST_F(ProgressWindow, ARefusedRequestFailsAtOnce) {
     EXPECT_EQ(active, 0u);
 }
 
-class PlayedPowerEvents : public PowerEvents {
-public:
-    bool IsListening() const override { return true; }
-};
-
 class ClientSoftwareWindow : public ClientSoftwareFixture {
 protected:
     void MakeSheet() {
-        WmAppPropSheet::Parts parts;
-        parts.trayIcon = std::make_unique<FakeTrayIcon>();
-        parts.powerEvents = std::make_unique<PlayedPowerEvents>();
-        parts.trayAvailable = [] { return true; };
+        WmAppPropSheet::Parts parts = TestWindowParts();
         sheet = std::make_unique<WmAppPropSheet>(QStringLiteral("Zelvo"), std::move(parts));
         session.Config()->SetMainWindow(sheet.get());
         sheet->OnInitDialog();

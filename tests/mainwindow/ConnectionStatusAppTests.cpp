@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include "tests/support/Deadline.h"
 #include "tests/support/ProgramEnvironment.h"
+#include "tests/support/TestWindowParts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -44,11 +45,6 @@
 #include "zelgui/services/WgSettings.h"
 
 namespace {
-
-class PlayedPowerEvents : public PowerEvents {
-public:
-    bool IsListening() const override { return true; }
-};
 
 bool SpinUntil(const std::function<bool()>& done, int ms = 10000) {
     return Deadline::WaitUntil(
@@ -136,12 +132,9 @@ protected:
     // The main window with a recording tray icon, made the adapter context's window.
     void MakeSheet() {
         ASSERT_TRUE(WgSettings::SetMachineDword("ShowTray", 1, true));
-        WmAppPropSheet::Parts parts;
         auto tray = std::make_unique<FakeTrayIcon>();
         m_tray = tray.get();
-        parts.trayIcon = std::move(tray);
-        parts.powerEvents = std::make_unique<PlayedPowerEvents>();
-        parts.trayAvailable = [] { return true; };
+        WmAppPropSheet::Parts parts = TestWindowParts(std::move(tray));
         m_sheet = std::make_unique<WmAppPropSheet>(QStringLiteral("Zelvo"), std::move(parts));
         m_config->SetMainWindow(m_sheet.get());
         m_sheet->OnInitDialog();

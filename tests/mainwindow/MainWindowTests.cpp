@@ -4,6 +4,7 @@
 #include <unistd.h>
 #include "tests/support/Deadline.h"
 #include "tests/support/ProgramEnvironment.h"
+#include "tests/support/TestWindowParts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -63,11 +64,6 @@
 namespace {
 
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
-
-class PlayedPowerEvents : public PowerEvents {
-public:
-    bool IsListening() const override { return true; }
-};
 
 // The adapter context's answers, with the active profile and the options a test decides.
 class ScriptedSource : public WmStatusSourceConfig {

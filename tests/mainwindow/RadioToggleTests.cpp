@@ -5,6 +5,7 @@
 #include "tests/support/Deadline.h"
 #include "tests/support/ProgramEnvironment.h"
 #include "tests/support/SimAppSession.h"
+#include "tests/support/TestWindowParts.h"
 
 #include <QApplication>
 
@@ -18,11 +19,11 @@
 #include "platform/MessageBox.h"
 #include "platform/PowerEvents.h"
 #include "wmapp/app/WmAppConfig.h"
+#include "wmapp/app/WmResources.h"
+#include "wmapp/status/WmStatusSource.h"
 #include "wmapp/system/WmCountryNames.h"
 #include "wmapp/system/WmRadioToggle.h"
 #include "wmapp/system/WmRadioToggleContext.h"
-#include "wmapp/app/WmResources.h"
-#include "wmapp/status/WmStatusSource.h"
 #include "wmapp/window/WmAppPropSheet.h"
 #include "zelcore/WcAdapter.h"
 #include "zelcore/WcAdapterDriver.h"
@@ -183,11 +184,6 @@ TEST(CountryNames, ExactCodesOnly) {
     WmResources::Unregister();
 }
 
-class PlayedPowerEvents : public PowerEvents {
-public:
-    bool IsListening() const override { return true; }
-};
-
 // The main window over the simulated client library with its default world.
 class RadioToggleWindow : public ::testing::Test {
 protected:
@@ -202,12 +198,9 @@ protected:
         ASSERT_EQ(session.Begin(ZELVO_TEST_BINDIR), "");
         config = session.Config();
 
-        WmAppPropSheet::Parts parts;
         auto trayIcon = std::make_unique<FakeTrayIcon>();
         tray = trayIcon.get();
-        parts.trayIcon = std::move(trayIcon);
-        parts.powerEvents = std::make_unique<PlayedPowerEvents>();
-        parts.trayAvailable = [] { return true; };
+        WmAppPropSheet::Parts parts = TestWindowParts(std::move(trayIcon));
         sheet = std::make_unique<WmAppPropSheet>(QStringLiteral("Zelvo"), std::move(parts));
         config->SetMainWindow(sheet.get());
         sheet->OnInitDialog();

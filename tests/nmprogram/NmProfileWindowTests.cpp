@@ -29,6 +29,7 @@
 #include "tests/editor/KeyDialogSupport.h"
 #include "tests/support/Deadline.h"
 #include "tests/support/ProgramEnvironment.h"
+#include "tests/support/TestWindowParts.h"
 #include "wmapp/app/WmAppConfig.h"
 #include "wmapp/app/WmTrace.h"
 #include "wmapp/profiles/WmConfigurationPage.h"
@@ -51,11 +52,6 @@ namespace {
 
 const std::string kBin = ZELVO_TEST_BIN_DIR;
 const char* const kPassphrase = "correct horse battery";
-
-class PlayedPowerEvents : public PowerEvents {
-public:
-    bool IsListening() const override { return true; }
-};
 
 using Page = WmConfigurationPage;
 
@@ -130,10 +126,7 @@ protected:
 
     // The main window, set up, with the Profile Management page in front.
     WmConfigurationPage* OpenWindow() {
-        WmAppPropSheet::Parts parts;
-        parts.trayIcon = std::make_unique<FakeTrayIcon>();
-        parts.powerEvents = std::make_unique<PlayedPowerEvents>();
-        parts.trayAvailable = [] { return true; };
+        WmAppPropSheet::Parts parts = TestWindowParts();
         m_sheet = std::make_unique<WmAppPropSheet>(QStringLiteral("Zelvo"), std::move(parts));
         m_config->SetMainWindow(m_sheet.get());
         m_sheet->OnInitDialog();

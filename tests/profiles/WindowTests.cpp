@@ -3,6 +3,7 @@
 // profile-change request reloads the page; the validity question opens the page's editor on the
 // page that needs a change.
 #include "ProfilesFixture.h"
+#include "tests/support/TestWindowParts.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -32,11 +33,6 @@
 
 namespace {
 
-class PlayedPowerEvents : public PowerEvents {
-public:
-    bool IsListening() const override { return true; }
-};
-
 using Page = WmConfigurationPage;
 
 }  // namespace
@@ -53,10 +49,7 @@ protected:
 
     // The main window, set up, with the Profile Management page in front.
     WmConfigurationPage* OpenWindow() {
-        WmAppPropSheet::Parts parts;
-        parts.trayIcon = std::make_unique<FakeTrayIcon>();
-        parts.powerEvents = std::make_unique<PlayedPowerEvents>();
-        parts.trayAvailable = [] { return true; };
+        WmAppPropSheet::Parts parts = TestWindowParts();
         sheet = std::make_unique<WmAppPropSheet>(QStringLiteral("Zelvo"), std::move(parts));
         config->SetMainWindow(sheet.get());
         sheet->OnInitDialog();

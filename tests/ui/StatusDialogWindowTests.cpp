@@ -15,6 +15,7 @@
 #include "platform/FakeTrayIcon.h"
 #include "platform/PowerEvents.h"
 #include "platform/ResourceMenuBuilder.h"
+#include "tests/support/TestWindowParts.h"
 #include "wmapp/app/WmAppConfig.h"
 #include "wmapp/status/WmAbout.h"
 #include "wmapp/status/WmAdapterInformation.h"
@@ -25,11 +26,6 @@
 #include "wmapp/window/WmMainMenuShaper.h"
 
 namespace {
-
-class PlayedPowerEvents : public PowerEvents {
-public:
-    bool IsListening() const override { return true; }
-};
 
 bool SpinUntil(const std::function<bool()>& done) {
     return Deadline::WaitUntil([&] {
@@ -65,10 +61,7 @@ protected:
         if (HasFatalFailure()) return;
         m_config = std::make_unique<WmAppConfig>(m_client);
         ASSERT_TRUE(m_config->Init());
-        WmAppPropSheet::Parts parts;
-        parts.trayIcon = std::make_unique<FakeTrayIcon>();
-        parts.powerEvents = std::make_unique<PlayedPowerEvents>();
-        parts.trayAvailable = [] { return true; };
+        WmAppPropSheet::Parts parts = TestWindowParts();
         m_sheet = std::make_unique<WmAppPropSheet>(QStringLiteral("Zelvo"), std::move(parts));
         m_config->SetMainWindow(m_sheet.get());
         m_sheet->OnInitDialog();
