@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <thread>
 
 #include "zelcore/WcAdapterState.h"
 #include "zelcore/WcEvents.h"
@@ -123,32 +122,24 @@ WcStatus NmEnvironment::SetDeviceAutoconnect(const std::string& devicePath, bool
     // NetworkManager sent its change notice before its answer, so the library's thread takes it
     // at once and reports the change; the caller then reads what it set. On that thread itself
     // (a sink asking), or when the notice does not come, the copy is set here.
-    using Clock = std::chrono::steady_clock;
-    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kNoticeWaitMs);
     const bool wait = !OnLoopThread();
-    for (;;) {
-        NmAdapter* adapter = nullptr;
-        bool changed = false;
-        {
-            std::lock_guard lock(m_mutex);
+    NmAdapter* adapter = nullptr;
+    {
+        std::unique_lock lock(m_mutex);
+        const auto settled = [&] {
             adapter = Find(devicePath);
-            if (!adapter) return WC_STATUS_NOT_FOUND;
-            NmDeviceInfo info = adapter->Info();
-            if (info.autoconnect == on) return WC_STATUS_SUCCESS;
-            if (!wait || Clock::now() >= deadline) {
-                changed = true;
-                info.autoconnect = on;
-                adapter->SetInfo(info);
-                adapter->AddRef();
-            }
-        }
-        if (changed) {
-            NotifyManager(WC_NOTIFY_ADAPTER_CONFIG_CHANGE, adapter);
-            adapter->Release();
-            return WC_STATUS_SUCCESS;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            return !adapter || adapter->Info().autoconnect == on;
+        };
+        if (wait) m_infoChanged.wait_for(lock, std::chrono::milliseconds(kNoticeWaitMs), settled);
+        if (settled()) return adapter ? WC_STATUS_SUCCESS : WC_STATUS_NOT_FOUND;
+        NmDeviceInfo info = adapter->Info();
+        info.autoconnect = on;
+        adapter->SetInfo(info);
+        adapter->AddRef();
     }
+    NotifyManager(WC_NOTIFY_ADAPTER_CONFIG_CHANGE, adapter);
+    adapter->Release();
+    return WC_STATUS_SUCCESS;
 }
 
 namespace {
@@ -315,6 +306,7 @@ void NmEnvironment::OnDeviceGone(const std::string& path) {
         m_adapters.erase(std::remove(m_adapters.begin(), m_adapters.end(), adapter), m_adapters.end());
         adapter->MarkRemoved();
     }
+    m_infoChanged.notify_all();
     OnTrace("zelcore: adapter " + adapter->Info().iface + " removed");
     Deliver(adapter, {{WC_EVENT_ADAPTER_STATUS, WC_ADAPTER_STATUS_REMOVED, {}}});
     NotifyManager(WC_NOTIFY_ADAPTER_REMOVED, adapter);

@@ -69,15 +69,16 @@ private:
     void NotifyManager(uint32_t flag, NmAdapter* adapter);
     void ForgetAll();
 
-    std::mutex m_mutex;                  // m_adapters, m_running
-    std::vector<NmAdapter*> m_adapters;  // each holds the environment's reference
+    std::mutex m_mutex;                     // m_adapters, m_running
+    std::condition_variable m_infoChanged;  // a device's information changed (under m_mutex)
+    std::vector<NmAdapter*> m_adapters;     // each holds the environment's reference
     bool m_running = false;
     NmRadio m_radio;
     SinkRegistry<WcAdapterManagerSink> m_managerSinks;
     NmBusCalls m_calls;
     NmStoreCertificates m_certificates;
     const std::unique_ptr<NmProfileManager> m_profiles;  // over m_calls and m_certificates
-    NmCredentialCache m_credentials;  // for the whole process, across NetworkManager's restarts
+    NmCredentialCache m_credentials;                     // for the whole process, across NetworkManager's restarts
     NmPromptSlot m_prompts;
     std::mutex m_startMutex;  // Start and Stop
     // m_loop. Held only to hand a request over, never while the thread is started or stopped,
