@@ -40,9 +40,8 @@ public:
     // Returns the root, or null when the library is missing, lacks WcLoadAPI2, refuses the
     // version or ZELVO_CLIENT names none. *error (when given) receives the reason.
     static Zelcore* Load(const std::string& directory, uint32_t version, std::string* error = nullptr) {
-        std::string folder;
-        if (!ClientDirectory(directory, std::getenv(kChoiceVariable), &folder, error)) return nullptr;
-        std::string path = folder.empty() ? std::string(kLibraryName) : folder + "/" + kLibraryName;
+        std::string path;
+        if (!LibraryPath(directory, &path, error)) return nullptr;
         void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (!handle) {
             SetError(error, std::string("cannot load ") + path + ": " + LastDlError());
@@ -61,9 +60,8 @@ public:
     // A further entry point of the library Load bound for `directory` (it stays loaded), or null
     // when that library lacks it or is not loaded.
     static void* Symbol(const std::string& directory, const char* name) {
-        std::string folder;
-        if (!ClientDirectory(directory, std::getenv(kChoiceVariable), &folder)) return nullptr;
-        const std::string path = folder.empty() ? std::string(kLibraryName) : folder + "/" + kLibraryName;
+        std::string path;
+        if (!LibraryPath(directory, &path)) return nullptr;
         void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
         if (!handle) return nullptr;
         void* symbol = dlsym(handle, name);
@@ -72,6 +70,14 @@ public:
     }
 
 private:
+    // The library ZELVO_CLIENT chooses for `directory`: a path, or the bare name for the search path.
+    static bool LibraryPath(const std::string& directory, std::string* path, std::string* error = nullptr) {
+        std::string folder;
+        if (!ClientDirectory(directory, std::getenv(kChoiceVariable), &folder, error)) return false;
+        *path = folder.empty() ? std::string(kLibraryName) : folder + "/" + kLibraryName;
+        return true;
+    }
+
     static std::string LastDlError() {
         const char* text = dlerror();
         return text ? text : "unknown error";
